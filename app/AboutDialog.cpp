@@ -1,0 +1,14 @@
+#include "AboutDialog.h"
+
+#include "DialogBuilder.h"
+#include "ResourceIds.h"
+
+#include <QPushButton>
+
+AboutDialog::AboutDialog(QWidget* owner)
+    : QDialog(owner)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/mainframe.png")));
+    const QHash<int, QWidget*> controls = BuildDialog(*this, AboutBoxTemplate());
+    connect(qobject_cast<QPushButton*>(controls.value(IDOK)), &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,78 @@
+#include "Captions.h"
+
+#include "ResourceIds.h"
+
+const std::vector<Caption>& CaptionTable()
+{
+    static const std::vector<Caption> kTable{
+        {IDC_CONFIG_GROUP, "配置", "Config"},
+        {IDC_LABEL_BAND, "频段", "Band"},
+        {IDC_LABEL_CHANNEL, "信道", "Channel"},
+        {IDC_LABEL_COM_TYPE, "串口类型", "ComType"},
+        {IDC_LABEL_BAUD, "波特率", "Baud"},
+        {IDC_LABEL_DATA_BITS, "数据位", "DataBit"},
+        {IDC_LABEL_PARITY, "校验位", "Parity"},
+        {IDC_LABEL_STOP_BITS, "停止位", "StopBit"},
+        {IDC_CONFIG, "配置", "Config"},
+        {IDC_READ, "读取", "Read"},
+        {IDC_EXIT, "退出", "Exit"},
+        {IDC_COMM_TEST_GROUP, "通讯测试", "Comm Test"},
+        {IDC_SEND, "发送", "Send"},
+        {IDC_AUTO_REPEAT, "自动重发", "AutoRepeat"},
+        {IDC_DISPLAY_TIME, "显示时间", "Append Time"},
+        {IDC_COMM_TEST, "通讯测试/配置", "Comm Test/Config"},
+    };
+    return kTable;
+}
+
+QString OpenCloseCaption(bool portOpen, bool chinese)
+{
+    if (portOpen)
+        return chinese ? QStringLiteral("关闭") : QStringLiteral("Close");
+    return chinese ? QStringLiteral("打开") : QStringLiteral("Open");
+}
+
+QString MessageText(Message message, bool chinese, const QString& portName)
+{
+    switch (message) {
+    case Message::OpenFailed:
+        return chinese ? QStringLiteral("打开") + portName + QStringLiteral("失败!")
+                       : QStringLiteral("Open") + portName + QStringLiteral("Failed!");
+    case Message::PortConfigError:
+        return chinese ? QStringLiteral("串口设置出错!") : QStringLiteral("COM port config error!");
+    case Message::IllegalParameter:
+        return chinese ? QStringLiteral("参数错误!") : QStringLiteral("Illeagle para!");
+    case Message::ErrorResponse:
+        return chinese ? QStringLiteral("没有响应或应答错误!") : QStringLiteral("Error response!");
+    case Message::ConfigSucceeded:
+        return chinese ? QStringLiteral("配置成功!") : QStringLiteral("Config succeeded!");
+    case Message::Timeout:
+        return chinese ? QStringLiteral("没有响应!") : QStringLiteral("Timeout!");
+    case Message::ReadSucceeded:
+        return chinese ? QStringLiteral("读取成功!") : QStringLiteral("Reading succeeded!");
+    }
+    return QString();
+}
+
+QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device, const QString& detail, bool chinese)
+{
+    switch (failure) {
+    case SerialPort::OpenFailure::NoSuchDevice:
+        return chinese ? QStringLiteral("设备 %1 不存在：请检查模块是否已连接。").arg(device)
+                       : QStringLiteral("There is no device %1: check that the module is plugged in.").arg(device);
+    case SerialPort::OpenFailure::NoPermission:
+        return chinese ? QStringLiteral("没有使用 %1 的权限：请把用户加入 dialout 组"
+                                        "（sudo usermod -aG dialout $USER），然后注销并重新登录。")
+                             .arg(device)
+                       : QStringLiteral("No permission to use %1: add your user to the dialout group "
+                                        "(sudo usermod -aG dialout $USER), then log out and in again.")
+                             .arg(device);
+    case SerialPort::OpenFailure::InUse:
+        return chinese ? QStringLiteral("%1 正被另一个程序使用。").arg(device)
+                       : QStringLiteral("%1 is in use by another program.").arg(device);
+    case SerialPort::OpenFailure::Other:
+    case SerialPort::OpenFailure::None:
+        break;
+    }
+    return chinese ? QStringLiteral("%1：%2").arg(device, detail) : QStringLiteral("%1: %2").arg(device, detail);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SerialPort.h"
+
+#include <QString>
+
+#include <vector>
+
+// A control's caption in both languages.
+struct Caption {
+    int controlId;
+    const char* chinese;
+    const char* english;
+};
+
+// The labelled controls in the order the language switch relabels them
+// (the Open/Close button comes last and follows the port state).
+const std::vector<Caption>& CaptionTable();
+QString OpenCloseCaption(bool portOpen, bool chinese);
+
+enum class Message {
+    OpenFailed,
+    PortConfigError,
+    IllegalParameter,
+    ErrorResponse,
+    ConfigSucceeded,
+    Timeout,
+    ReadSucceeded,
+};
+
+// A message's text in the language of the moment; portName fills the open failure.
+QString MessageText(Message message, bool chinese, const QString& portName = QString());
+
+// Why an open failed, in words a Linux user can act on.
+QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device, const QString& detail, bool chinese);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "SerialPort.h"
+#include "TerminalReceiver.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QIcon>
+#include <QTimer>
+
+class QAbstractButton;
+class QComboBox;
+class QPlainTextEdit;
+
+// The main window. Every user action and timer tick reaches one of its handlers through
+// the event table; the controls themselves hold the window's state.
+class ConfigDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ConfigDialog(QWidget* parent = nullptr);
+
+    QWidget* GetDlgItem(int id) const { return m_controls.value(id); }
+
+    void OnSysCommand(unsigned id, long parameter);
+
+    // Start-up: what runs between building the window and showing it.
+    bool OnInitDialog();
+
+    void OnExit();
+
+    // The serial port and the two operating modes.
+    void OpenPort();
+    void OnOpenClose();
+    void OnSelChangePort();
+    void ApplyOperatingMode();
+
+    // The configuration panel, its text and the band and channel lists.
+    void ApplyConfigText();
+    void RebuildConfigText();
+    void OnSelchangeConfigList();
+    void OnSelchangeBand();
+    void OnSelchangeChannel();
+    void OnKillfocusChannel();
+    void SetChannel(int channel);
+
+    // Read and Config with the module.
+    void OnRead();
+    void OnConfig();
+
+    // The test terminal.
+    void OnSend();
+    void OnTimer();
+
+    void ApplyLanguage();
+
+    bool isChinese() const { return m_language != 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct EventEntry;
+    static const EventEntry kEventTable[];
+    void wireEventTable();
+
+    QAbstractButton* button(int id) const;
+    QComboBox* list(int id) const;
+    QPlainTextEdit* multiLineEdit(int id) const;
+    bool isChecked(int id) const;
+    void setChecked(int id, bool checked);
+    void enable(int id, bool enabled);
+    void selectEntry(int id, int index);
+    void setText(int id, const QString& text);
+    QString text(int id) const;
+    void showMessage(const QString& text);
+    QByteArray bytesOf(int editId) const;
+    void giveInitialFocus();
+
+    int m_language = 1;
+    SerialPort m_port;
+    QIcon m_icon;
+    QTimer m_timer;
+    TerminalReceiver m_receiver;
+    QHash<int, QWidget*> m_controls;
+    QWidget* m_killFocusSource = nullptr;
+};

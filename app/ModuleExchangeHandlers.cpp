@@ -1,0 +1,49 @@
+// Read and Config: the two exchanges with the module, each ending in one message.
+#include "ConfigDialog.h"
+
+#include "BusyCursor.h"
+#include "Captions.h"
+#include "HexCodec.h"
+#include "ModuleConfig.h"
+#include "ModuleProtocol.h"
+#include "ResourceIds.h"
+
+void ConfigDialog::OnRead()
+{
+    m_port.purge(true, true);
+    // Only the checks change: the line stays as it is.
+    setChecked(IDC_AUTO_REPEAT, false);
+    setChecked(IDC_COMM_TEST, false);
+    enable(IDC_READ, false);
+
+    ConfigReply reply{};
+    bool received = false;
+    {
+        const BusyCursor busy;
+        received = ReadModuleConfig(m_port, reply);
+    }
+    if (received) {
+        setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(&reply[1], 7)));
+        ApplyConfigText();
+    }
+    showMessage(MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));
+    enable(IDC_READ, true);
+}
+
+void ConfigDialog::OnConfig()
+{
+    m_port.purge(true, true);
+    setChecked(IDC_AUTO_REPEAT, false);
+    setChecked(IDC_COMM_TEST, false);
+    enable(IDC_CONFIG, false);
+
+    const QString configText = text(IDC_CONFIG_TEXT);
+    Message outcome = Message::IllegalParameter;
+    if (configText.size() == kConfigTextLength) {
+        const BusyCursor busy;
+        outcome = WriteModuleConfig(m_port, configText.toStdString()) ? Message::ConfigSucceeded
+                                                                       : Message::ErrorResponse;
+    }
+    showMessage(MessageText(outcome, isChinese()));
+    enable(IDC_CONFIG, true);
+}

@@ -1,0 +1,87 @@
+#include "ModuleProtocol.h"
+
+#include "HexCodec.h"
+#include "ModuleConfig.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kEmptyReadLimit = 10;
+constexpr std::array<std::uint8_t, 3> kAcknowledgement{0x4F, 0x4B, 0x21}; // "OK!"
+constexpr std::uint8_t kErrorLeadByte = 0x45;                              // 'E'
+constexpr std::size_t kErrorReplyLength = 6;
+constexpr auto kWaitBeforeReadBack = std::chrono::milliseconds(200);
+
+// Collects the write acknowledgement. Stops after three bytes of a reply that starts
+// with 'O', after six of one that starts with 'E', else only at the tenth empty read.
+// Returns the number of bytes received; bytes past the buffer's end are read and dropped.
+std::size_t CollectAcknowledgement(ByteLink& link, ConfigReply& buffer)
+{
+    std::size_t received = 0;
+    int empty = 0;
+    while (empty < kEmptyReadLimit) {
+        std::uint8_t byte = 0;
+        if (!link.readByte(byte)) {
+            ++empty;
+            continue;
+        }
+        if (received < buffer.size())
+            buffer[received] = byte;
+        ++received;
+        if (buffer[0] == kAcknowledgement[0] && received >= kAcknowledgement.size())
+            break;
+        if (buffer[0] == kErrorLeadByte && received >= kErrorReplyLength)
+            break;
+    }
+    return received;
+}
+
+} // namespace
+
+CommandFrame BuildWriteCommand(const std::string& configText)
+{
+    CommandFrame frame{0x02, 0x31, kReplyLeadByte, 0, 0, 0, 0, 0, 0, 0, 0x03};
+    HexToBytes(configText, &frame[3], kConfigTextLength);
+    return frame;
+}
+
+bool ReadModuleConfig(ByteLink& link, ConfigReply& reply)
+{
+    link.purge(true, true);
+    link.write(kReadCommand.data(), kReadCommand.size());
+
+    std::size_t received = 0;
+    int empty = 0;
+    while (empty < kEmptyReadLimit) {
+        std::uint8_t byte = 0;
+        if (!link.readByte(byte)) {
+            ++empty;
+            continue;
+        }
+        reply[received++] = byte;
+        if (received == reply.size())
+            break;
+    }
+    return received == reply.size();
+}
+
+bool WriteModuleConfig(ByteLink& link, const std::string& configText)
+{
+    const CommandFrame command = BuildWriteCommand(configText);
+    link.write(command.data(), command.size());
+    link.purge(false, true);
+
+    ConfigReply buffer{};
+    const std::size_t received = CollectAcknowledgement(link, buffer);
+    if (received != kAcknowledgement.size()
+        || !std::equal(kAcknowledgement.begin(), kAcknowledgement.end(), buffer.begin()))
+        return false;
+
+    std::this_thread::sleep_for(kWaitBeforeReadBack);
+    if (!ReadModuleConfig(link, buffer))
+        return false;
+    return std::equal(buffer.begin(), buffer.end(), command.begin() + 2);
+}

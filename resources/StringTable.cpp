@@ -1,0 +1,10 @@
+#include "DialogTemplate.h"
+#include "ResourceIds.h"
+
+const char* LoadResourceString(int id)
+{
+    switch (id) {
+    case IDS_ABOUTBOX: return "关于 Tavrin_Config(&A)...";
+    default: return "";
+    }
+}

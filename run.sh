@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Tavrin_Config with the module simulator as COM1.
+# The simulator's link lives in a private ports folder: the user's own links stay untouched.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build build
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Tavrin_Config is a desktop program and needs a graphical display, but none is set" >&2
+  echo "(DISPLAY and WAYLAND_DISPLAY are empty). Run it from a desktop session, or with ssh -X." >&2
+  exit 1
+fi
+
+ports_home=$(mktemp -d)
+sim_pid=
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  rm -rf "$ports_home"
+}
+trap cleanup EXIT
+
+XDG_CONFIG_HOME="$ports_home" build/sim/module-sim --link COM1 >"$ports_home/module-sim.log" &
+sim_pid=$!
+for _ in $(seq 50); do
+  [ -L "$ports_home/Tavrin_Config/ports/COM1" ] && break
+  sleep 0.1
+done
+echo "Module simulator: $(head -n1 "$ports_home/module-sim.log") as COM1"
+
+XDG_CONFIG_HOME="$ports_home" build/app/Tavrin_Config

@@ -1,0 +1,178 @@
+#include "SerialPort.h"
+
+#include "PortNameMap.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include "LineReadback.h"
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr int kReadTimeoutMs = 100;
+constexpr int kWriteStallMs = 2000; // give up a write only when the device takes nothing for this long
+
+bool ToQt(const LineSettings& s, QSerialPort::DataBits& dataBits, QSerialPort::Parity& parity,
+          QSerialPort::StopBits& stopBits)
+{
+    if (s.byteSize < 5 || s.byteSize > 8)
+        return false;
+    dataBits = static_cast<QSerialPort::DataBits>(s.byteSize);
+    switch (s.parity) {
+    case kNoParity: parity = QSerialPort::NoParity; break;
+    case kOddParity: parity = QSerialPort::OddParity; break;
+    case kEvenParity: parity = QSerialPort::EvenParity; break;
+    default: return false;
+    }
+    switch (s.stopBits) {
+    case kOneStopBit: stopBits = QSerialPort::OneStop; break;
+    case kTwoStopBits: stopBits = QSerialPort::TwoStop; break;
+    default: return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SerialPort::SerialPort()
+{
+    // Queued: the port is not closed from inside its own notification.
+    QObject::connect(
+        &m_port, &QSerialPort::errorOccurred, &m_port, [this](QSerialPort::SerialPortError error) { onError(error); },
+        Qt::QueuedConnection);
+}
+
+// A device that has gone keeps signalling that it can be read; left open, it would keep the
+// program busy for nothing.
+void SerialPort::onError(QSerialPort::SerialPortError error)
+{
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialPort::open(const QString& listedName)
+{
+    close();
+    m_openFailure = OpenFailure::None;
+    m_openErrorText.clear();
+    m_devicePath = DevicePathFor(listedName);
+
+    QString device = m_devicePath;
+#ifdef Q_OS_UNIX
+    // Lock the device under its real name, so that two names for one device keep each other out.
+    device = QFileInfo(m_devicePath).canonicalFilePath();
+    if (device.isEmpty()) {
+        // Name what is missing: where a link leads, not the link.
+        const QFileInfo entry(m_devicePath);
+        if (entry.isSymLink())
+            m_devicePath = entry.symLinkTarget();
+        m_openFailure = OpenFailure::NoSuchDevice;
+        return false;
+    }
+    m_devicePath = device;
+#endif
+    m_port.setPortName(device);
+    m_open = m_port.open(QIODevice::ReadWrite);
+    if (m_open)
+        return true;
+
+    m_openErrorText = m_port.errorString();
+    switch (m_port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        m_openFailure = OpenFailure::NoSuchDevice;
+        break;
+    case QSerialPort::PermissionError:
+        m_openFailure = OpenFailure::InUse;
+#ifdef Q_OS_UNIX
+        if (::access(device.toLocal8Bit().constData(), R_OK | W_OK) != 0)
+            m_openFailure = OpenFailure::NoPermission;
+#endif
+        break;
+    default:
+        m_openFailure = OpenFailure::Other;
+        break;
+    }
+    return false;
+}
+
+void SerialPort::close()
+{
+    m_open = false;
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialPort::isOpen() const
+{
+    return m_open;
+}
+
+bool SerialPort::applyLineSettings(const LineSettings& settings)
+{
+    QSerialPort::DataBits dataBits;
+    QSerialPort::Parity parity;
+    QSerialPort::StopBits stopBits;
+    if (!m_port.isOpen() || !ToQt(settings, dataBits, parity, stopBits))
+        return false;
+    // Every setter runs, so that the device holds as much of the request as it can take.
+    bool accepted = m_port.setBaudRate(static_cast<qint32>(settings.baudRate));
+    accepted = m_port.setDataBits(dataBits) && accepted;
+    accepted = m_port.setParity(parity) && accepted;
+    accepted = m_port.setStopBits(stopBits) && accepted;
+    return accepted && settingsKept(settings);
+}
+
+// Some devices (pseudo-terminals among them) take a request without complaint and
+// keep something else; what they hold is what counts.
+bool SerialPort::settingsKept(const LineSettings& wanted)
+{
+#ifdef Q_OS_UNIX
+    const std::optional<LineSettings> held = ReadLineSettings(static_cast<int>(m_port.handle()));
+    if (!held)
+        return false;
+    const double drift = std::abs(static_cast<double>(held->baudRate) - wanted.baudRate);
+    return drift <= wanted.baudRate * 0.02 && held->byteSize == wanted.byteSize
+        && held->parity == wanted.parity && held->stopBits == wanted.stopBits;
+#else
+    Q_UNUSED(wanted);
+    return true;
+#endif
+}
+
+void SerialPort::purge(bool transmit, bool receive)
+{
+    if (!m_port.isOpen())
+        return;
+    QSerialPort::Directions directions;
+    if (transmit)
+        directions |= QSerialPort::Output;
+    if (receive)
+        directions |= QSerialPort::Input;
+    m_port.clear(directions);
+}
+
+void SerialPort::write(const std::uint8_t* bytes, std::size_t count)
+{
+    if (!m_port.isOpen() || count == 0)
+        return;
+    m_port.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count));
+    while (m_port.bytesToWrite() > 0 && m_port.waitForBytesWritten(kWriteStallMs)) {
+    }
+}
+
+bool SerialPort::readByte(std::uint8_t& byte)
+{
+    if (!m_port.isOpen())
+        return false;
+    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(kReadTimeoutMs))
+        return false;
+    char c = 0;
+    if (!m_port.getChar(&c))
+        return false;
+    byte = static_cast<std::uint8_t>(c);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CommandFrame.h"
+#include "SimClock.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace sim {
+
+struct CommandSeen {
+    CommandKind kind;
+    // When its last byte was in, as the line's rate allows: eleven byte times after its
+    // first byte came when the program sent it at once.
+    SimClock::time_point completeAt;
+};
+
+struct ReplySent {
+    std::vector<std::uint8_t> bytes;
+    SimClock::time_point firstWritten;
+    SimClock::time_point lastWritten;
+};
+
+// What the simulator saw and did, for tests to look at. Safe to use from any thread;
+// the accessors return copies.
+class ActivityRecord {
+public:
+    void addReceived(const std::vector<ReceivedByte>& bytes);
+    void addCommand(const CommandSeen& command);
+    void addReply(const ReplySent& reply);
+
+    std::vector<ReceivedByte> received() const;
+    std::vector<CommandSeen> commands() const;
+    std::vector<ReplySent> replies() const;
+    void clear();
+
+    // Each waits until at least count entries are recorded; false if the timeout passes first.
+    bool waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool waitForCommands(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool waitForReplies(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    template <typename Entries>
+    bool waitForCount(const Entries& entries, std::size_t count, std::chrono::milliseconds timeout) const;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<ReceivedByte> m_received;
+    std::vector<CommandSeen> m_commands;
+    std::vector<ReplySent> m_replies;
+};
+
+} // namespace sim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ModuleConfig.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace sim {
+
+inline constexpr std::size_t kCommandFrameSize = 11;
+inline constexpr std::uint8_t kFrameStart = 0x02;
+inline constexpr std::uint8_t kFrameEnd = 0x03;
+inline constexpr std::uint8_t kReadCode = 0x30;
+inline constexpr std::uint8_t kWriteCode = 0x31;
+// Leads the configuration block of a write command and of the configuration reply.
+inline constexpr std::uint8_t kConfigLeadByte = 0xC0;
+
+enum class CommandKind { Read, Write };
+
+struct Command {
+    CommandKind kind;
+    ModuleConfig config; // what a write carries; unused for a read
+};
+
+// The command an 11-byte frame holds: 02 30 <any 8> 03 reads, 02 31 C0 <7 bytes> 03
+// writes. Anything else is no command.
+std::optional<Command> ParseCommandFrame(std::span<const std::uint8_t> frame);
+
+} // namespace sim

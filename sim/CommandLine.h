@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ModuleSimulator.h"
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// What module-sim is asked to do.
+struct CommandLine {
+    Options options;
+    std::string linkName; // empty: make no link
+    bool showHelp = false;
+    std::string error; // set when an argument is not understood, naming it
+};
+
+// arguments: the words after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+std::string UsageText();
+
+} // namespace sim

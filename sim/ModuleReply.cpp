@@ -1,0 +1,42 @@
+#include "ModuleReply.h"
+
+#include "HexCodec.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t kErrorReply[] = {'E', 'R', 'R', 'O', 'R', '!'};
+constexpr std::uint8_t kAcknowledgement[] = {'O', 'K', '!'};
+
+} // namespace
+
+std::vector<std::uint8_t> ReplyTo(CommandKind kind, const ModuleConfig& config, const Faults& faults)
+{
+    std::vector<std::uint8_t> reply;
+    if (faults.errorReply) {
+        reply.assign(std::begin(kErrorReply), std::end(kErrorReply));
+    } else if (kind == CommandKind::Read) {
+        reply.push_back(faults.replyLeadByte.value_or(kConfigLeadByte));
+        reply.insert(reply.end(), config.begin(), config.end());
+    } else {
+        reply.assign(std::begin(kAcknowledgement), std::end(kAcknowledgement));
+        if (faults.ackThirdByte)
+            reply[2] = *faults.ackThirdByte;
+        if (faults.ackTwoBytes)
+            reply.resize(2);
+    }
+    if (faults.cutReplyTo && *faults.cutReplyTo < reply.size())
+        reply.resize(*faults.cutReplyTo);
+    reply.insert(reply.end(), faults.extraBytes.begin(), faults.extraBytes.end());
+    return reply;
+}
+
+ModuleConfig DefaultModuleConfig()
+{
+    ModuleConfig config{};
+    HexToBytes(kDefaultConfigText, config.data(), kConfigTextLength);
+    return config;
+}
+
+} // namespace sim

@@ -1,0 +1,218 @@
+#include "ModuleSimulator.h"
+
+#include "LineTiming.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A frame that waits longer than this for its next byte was no frame.
+SimClock::duration StallLimit(SimClock::duration byteTime)
+{
+    return std::max<SimClock::duration>(20 * byteTime, 50ms);
+}
+
+timespec ToTimespec(SimClock::duration span)
+{
+    const auto nanoseconds = std::max<std::chrono::nanoseconds::rep>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(span).count(), 0);
+    return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+}
+
+std::optional<SimClock::time_point> Earliest(std::optional<SimClock::time_point> a,
+                                             std::optional<SimClock::time_point> b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    return std::min(*a, *b);
+}
+
+} // namespace
+
+ModuleSimulator::ModuleSimulator(Options options)
+    : m_processingDelay(options.processingDelay)
+    , m_config(options.config)
+    , m_faults(std::move(options.faults))
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_wakeRead = fds[0];
+    m_wakeWrite = fds[1];
+    for (const int fd : fds) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
+}
+
+ModuleSimulator::~ModuleSimulator()
+{
+    stop();
+    if (m_wakeRead >= 0) {
+        close(m_wakeRead);
+        close(m_wakeWrite);
+    }
+}
+
+bool ModuleSimulator::start()
+{
+    stop();
+    if (m_wakeRead < 0) {
+        m_startError = std::make_error_code(std::errc::too_many_files_open);
+        return false;
+    }
+    m_startError = m_pty.open();
+    if (m_startError)
+        return false;
+    m_gatherer = {};
+    m_transmitter.clear();
+    m_lineInFreeAt = {};
+    m_stopping = false;
+    m_thread = std::thread(&ModuleSimulator::run, this);
+    return true;
+}
+
+void ModuleSimulator::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stopping = true;
+    wake();
+    m_thread.join();
+    m_pty.close();
+}
+
+std::string ModuleSimulator::devicePath() const
+{
+    return m_pty.slavePath();
+}
+
+int ModuleSimulator::masterFd() const
+{
+    return m_pty.masterFd();
+}
+
+ModuleConfig ModuleSimulator::configuration() const
+{
+    const std::lock_guard lock(m_stateMutex);
+    return m_config;
+}
+
+void ModuleSimulator::setConfiguration(const ModuleConfig& config)
+{
+    const std::lock_guard lock(m_stateMutex);
+    m_config = config;
+}
+
+Faults ModuleSimulator::faults() const
+{
+    const std::lock_guard lock(m_stateMutex);
+    return m_faults;
+}
+
+void ModuleSimulator::setFaults(const Faults& faults)
+{
+    {
+        const std::lock_guard lock(m_stateMutex);
+        m_faults = faults;
+    }
+    // The thread may be asleep with nothing to send; streaming has to start now.
+    wake();
+}
+
+void ModuleSimulator::wake()
+{
+    const std::uint8_t byte = 1;
+    [[maybe_unused]] const ssize_t written = write(m_wakeWrite, &byte, 1);
+}
+
+void ModuleSimulator::run()
+{
+    const int masterFd = m_pty.masterFd();
+    while (!m_stopping) {
+        const bool streaming = faults().stream;
+        const SimClock::duration byteTime = CurrentByteTime(masterFd);
+        const SimClock::time_point now = SimClock::now();
+        echo(m_gatherer.takeStalled(now));
+        if (std::optional<ReplySent> reply = m_transmitter.sendDue(masterFd, now, byteTime, streaming))
+            m_activity.addReply(*reply);
+
+        // Sleep until the next byte is due or a frame would stall, unless the program
+        // sends something or we are woken.
+        const std::optional<SimClock::time_point> wakeAt =
+            Earliest(m_transmitter.nextDue(streaming), m_gatherer.stallDeadline());
+        timespec timeout{};
+        if (wakeAt)
+            timeout = ToTimespec(*wakeAt - SimClock::now());
+        pollfd fds[] = {{masterFd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        if (ppoll(fds, 2, wakeAt ? &timeout : nullptr, nullptr) <= 0)
+            continue;
+        if (fds[1].revents & POLLIN) {
+            std::uint8_t drain[64];
+            while (read(m_wakeRead, drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & POLLIN)
+            receiveAvailable();
+    }
+}
+
+void ModuleSimulator::receiveAvailable()
+{
+    std::uint8_t buffer[256];
+    const ssize_t count = read(m_pty.masterFd(), buffer, sizeof buffer);
+    if (count <= 0)
+        return;
+    const SimClock::time_point arrival = SimClock::now();
+    std::vector<ReceivedByte> bytes;
+    for (ssize_t i = 0; i < count; ++i)
+        bytes.push_back({buffer[i], arrival});
+    m_activity.addReceived(bytes);
+
+    // The pseudo-terminal hands over a burst at once; on the line its bytes follow
+    // one another a byte time apart.
+    const SimClock::duration byteTime = CurrentByteTime(m_pty.masterFd());
+    for (const ReceivedByte& byte : bytes) {
+        m_lineInFreeAt = std::max(byte.arrival, m_lineInFreeAt) + byteTime;
+        const FrameGatherer::Output output = m_gatherer.add({byte.value, m_lineInFreeAt}, StallLimit(byteTime));
+        echo(output.data);
+        if (output.command)
+            answer(*output.command);
+    }
+}
+
+void ModuleSimulator::echo(const std::vector<LineByte>& data)
+{
+    if (data.empty() || faults().silent)
+        return;
+    // Each byte goes back once it is in, at line pace behind whatever is queued.
+    for (const LineByte& byte : data)
+        m_transmitter.queue({byte.value}, byte.in, {}, false);
+}
+
+void ModuleSimulator::answer(const ReceivedCommand& received)
+{
+    m_activity.addCommand({received.command.kind, received.completeAt});
+
+    const Faults faults = this->faults();
+    if (faults.silent)
+        return;
+    std::vector<std::uint8_t> reply;
+    {
+        const std::lock_guard lock(m_stateMutex);
+        if (received.command.kind == CommandKind::Write && !faults.errorReply && !faults.forgetWrites)
+            m_config = received.command.config;
+        reply = ReplyTo(received.command.kind, m_config, faults);
+    }
+    m_transmitter.queue(std::move(reply), received.completeAt + m_processingDelay, faults.replyGap, true);
+}
+
+} // namespace sim

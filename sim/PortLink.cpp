@@ -1,0 +1,43 @@
+#include "PortLink.h"
+
+#include "PortNameMap.h"
+
+#include <stdexcept>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+bool IsListedPortName(const std::string& name)
+{
+    for (int number = 1; number <= 12; ++number) {
+        if (name == "COM" + std::to_string(number))
+            return true;
+    }
+    return false;
+}
+
+PortLink::PortLink(const std::string& portName, const std::string& target)
+    : m_path(fs::path(PortsFolder().toStdString()) / portName)
+    , m_target(target)
+{
+    if (!IsListedPortName(portName))
+        throw std::invalid_argument("not a port name: '" + portName + "'");
+    fs::create_directories(m_path.parent_path());
+    const fs::file_status existing = fs::symlink_status(m_path);
+    if (fs::is_symlink(existing))
+        fs::remove(m_path);
+    else if (fs::exists(existing))
+        throw std::runtime_error(m_path.string() + " exists and is not a link; leaving it alone");
+    fs::create_symlink(m_target, m_path);
+}
+
+PortLink::~PortLink()
+{
+    // Only our own link goes: someone may have pointed the name elsewhere meanwhile.
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(m_path, error)) && fs::read_symlink(m_path, error) == m_target)
+        fs::remove(m_path, error);
+}
+
+} // namespace sim

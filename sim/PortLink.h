@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace sim {
+
+// "COM1" to "COM12": the names the program lists.
+bool IsListedPortName(const std::string& name);
+
+// A listed port name ("COM3") in the program's ports folder, made a link to a device
+// for as long as this object lives. An older link of that name is replaced; any other
+// file of that name is left alone and the constructor throws.
+class PortLink {
+public:
+    // Throws std::invalid_argument for a name the program does not list, and a
+    // std::runtime_error or std::filesystem::filesystem_error when the link cannot be made.
+    PortLink(const std::string& portName, const std::string& target);
+    ~PortLink();
+    PortLink(const PortLink&) = delete;
+    PortLink& operator=(const PortLink&) = delete;
+
+    std::string path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_target;
+};
+
+} // namespace sim

@@ -1,0 +1,54 @@
+// module-sim: a radio module on a pseudo-terminal, for trying the program without one.
+#include "CommandLine.h"
+#include "ModuleSimulator.h"
+#include "PortLink.h"
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    const sim::CommandLine commandLine = sim::ParseCommandLine({argv + 1, argv + argc});
+    if (!commandLine.error.empty()) {
+        std::cerr << "module-sim: " << commandLine.error << "\nTry 'module-sim --help'.\n";
+        return 2;
+    }
+    if (commandLine.showHelp) {
+        std::cout << sim::UsageText();
+        return 0;
+    }
+
+    // The stop signals are taken by sigwait below. They are blocked before the
+    // simulator's thread starts, so that the thread inherits the mask and never takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stopSignals, signal);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    sim::ModuleSimulator simulator(commandLine.options);
+    if (!simulator.start()) {
+        std::cerr << "module-sim: cannot open a pseudo-terminal: " << simulator.startError().message() << '\n';
+        return 1;
+    }
+    std::unique_ptr<sim::PortLink> link;
+    if (!commandLine.linkName.empty()) {
+        try {
+            link = std::make_unique<sim::PortLink>(commandLine.linkName, simulator.devicePath());
+        } catch (const std::exception& error) {
+            std::cerr << "module-sim: cannot link " << commandLine.linkName << ": " << error.what() << '\n';
+            return 1;
+        }
+    }
+
+    std::cout << "device " << simulator.devicePath() << '\n';
+    if (link)
+        std::cout << "link " << link->path() << '\n';
+    std::cout.flush();
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    return 0;
+}

@@ -1,0 +1,161 @@
+// How the window ends, what Enter does where, and the About box.
+#include "DialogFixture.h"
+
+#include "AboutDialog.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using KeyboardTest = DialogTest;
+
+struct EndCase {
+    const char* name;
+    int focusedControl;
+    Qt::Key key;
+    QDialog::DialogCode result;
+};
+
+TEST_F(KeyboardTest, EnterEndsTheWindowAsExitDoesEscapeCancelsIt)
+{
+    const EndCase cases[] = {
+        {"Enter on a check box", IDC_LANGUAGE, Qt::Key_Return, QDialog::Accepted},
+        {"Enter on a closed list", IDC_BAUD, Qt::Key_Return, QDialog::Accepted},
+        {"keypad Enter on a closed list", IDC_PORT, Qt::Key_Enter, QDialog::Accepted},
+        {"Enter in the receive box", IDC_RECEIVE_TEXT, Qt::Key_Return, QDialog::Accepted},
+        {"Escape anywhere", IDC_SEND_TEXT, Qt::Key_Escape, QDialog::Rejected},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialog.reset();
+        modules.clear();
+        links.clear();
+        addModule();
+        ConfigDialog& dialog = openWindow();
+        dialog.setResult(-1);
+        pressKey(c.focusedControl, c.key);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+}
+
+TEST_F(KeyboardTest, ExitEndsTheWindow)
+{
+    addModule();
+    ConfigDialog& dialog = openWindow();
+    click(IDC_EXIT);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(KeyboardTest, EnterOnAButtonClicksItAndInTheSendTextStartsALine)
+{
+    addModule();
+    ConfigDialog& dialog = openWindow();
+
+    pressKey(IDC_OPEN_CLOSE, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+
+    QPlainTextEdit* send = edit(IDC_SEND_TEXT);
+    send->setFocus();
+    send->moveCursor(QTextCursor::End);
+    const int lines = send->blockCount();
+    QTest::keyClick(send, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(send->blockCount(), lines + 1);
+
+    // Tab leaves the field; Ctrl+Tab writes a tab into it.
+    QTest::keyClick(send, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(send->toPlainText().endsWith(QLatin1Char('\t')));
+    QTest::keyClick(send, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), send);
+}
+
+// Runs action while the next modal box is open, then closes that box with key.
+void WhileModalOpen(const std::function<void(QWidget*)>& action, Qt::Key key)
+{
+    QTimer::singleShot(0, [action, key] {
+        QWidget* modal = QApplication::activeModalWidget();
+        action(modal);
+        if (modal)
+            QTest::keyClick(modal, key);
+    });
+}
+
+TEST_F(KeyboardTest, F1AndTheAboutEntryOpenTheChineseAboutBox)
+{
+    addModule();
+    ConfigDialog& dialog = openWindow();
+    click(IDC_LANGUAGE); // English: the About box stays Chinese
+
+    for (Qt::Key closeKey : {Qt::Key_Escape, Qt::Key_Return}) {
+        bool seen = false;
+        WhileModalOpen(
+            [&](QWidget* modal) {
+                auto* about = qobject_cast<AboutDialog*>(modal);
+                ASSERT_TRUE(about);
+                seen = true;
+                EXPECT_EQ(about->windowTitle(), "Norvane电子信息技术有限公司");
+                EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
+                QStringList texts;
+                for (QLabel* label : about->findChildren<QLabel*>())
+                    texts << label->text();
+                EXPECT_TRUE(texts.contains("配置工具 V1.1 版"));
+                const auto buttons = about->findChildren<QPushButton*>();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_EQ(buttons[0]->text(), "确定");
+                EXPECT_TRUE(about->isModal());
+                EXPECT_EQ(about->parentWidget(), &dialog) << "owned by the main window, centred over it";
+            },
+            closeKey);
+        pressKey(IDC_EXIT, Qt::Key_F1);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+}
+
+TEST_F(KeyboardTest, TheWindowMenuEndsWithOneSeparatorAndTheAboutEntry)
+{
+    addModule();
+    ConfigDialog& dialog = openWindow();
+    for (int language = 0; language < 2; ++language) {
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction* action : menu->actions())
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            menu->close();
+        });
+        const QPoint inside(3, dialog.height() - 3); // the window's own background
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, dialog.mapToGlobal(inside));
+        QApplication::sendEvent(&dialog, &event);
+        EXPECT_EQ(entries, (QStringList{"-", "关于 Tavrin_Config(&A)..."}));
+        click(IDC_LANGUAGE);
+    }
+}
+
+TEST_F(KeyboardTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
+{
+    addModule();
+    ConfigDialog& dialog = openWindow();
+    for (unsigned id : {16u, 17u, 31u, 0x10010u, 32u, 0u, 0xF010u}) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = qobject_cast<AboutDialog*>(modal) != nullptr;
+                modal->close();
+            }
+        });
+        dialog.OnSysCommand(id, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, (id & 0xFFF0) == 16) << id;
+        EXPECT_TRUE(dialog.isVisible());
+    }
+}
+
+} // namespace

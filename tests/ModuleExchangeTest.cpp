@@ -1,0 +1,293 @@
+// The read and write exchanges with the module, against a scripted line.
+#include "ModuleProtocol.h"
+#include "ScriptedLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A line script for the tables: byte values, and kEmpty for a read that finds nothing.
+using Script = std::vector<int>;
+constexpr int kEmpty = -1;
+
+using Lines = std::vector<std::string>;
+
+Script operator+(Script first, const Script& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+Lines operator+(Lines first, const Lines& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+Script Silence(int emptyReads)
+{
+    return Script(static_cast<std::size_t>(emptyReads), kEmpty);
+}
+
+void Load(ScriptedLink& link, const Script& script)
+{
+    for (int step : script) {
+        if (step == kEmpty)
+            link.thenEmptyReads(1);
+        else
+            link.thenBytes({static_cast<std::uint8_t>(step)});
+    }
+}
+
+// How the transcript shows the first `count` reads of a script; past its end reads are empty.
+Lines ReadsOf(const Script& script, int count)
+{
+    Lines lines;
+    for (int i = 0; i < count; ++i) {
+        const int step = i < static_cast<int>(script.size()) ? script[static_cast<std::size_t>(i)] : kEmpty;
+        if (step == kEmpty) {
+            lines.push_back("read -");
+        } else {
+            const auto byte = static_cast<std::uint8_t>(step);
+            lines.push_back("read " + HexList(&byte, 1));
+        }
+    }
+    return lines;
+}
+
+constexpr const char* kDefaultText = "046E0004080001";
+const Script kDefaultReply{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01};
+const Script kOk{0x4F, 0x4B, 0x21};
+
+// How each exchange opens on the line.
+const Lines kDefaultWriteStart{"write 02 31 C0 04 6E 00 04 08 00 01 03", "purge rx"};
+const Lines kReadExchangeStart{"purge tx rx", "write 02 30 00 00 00 00 00 00 00 00 03"};
+
+// Marks reply-buffer positions that the exchange must not write.
+constexpr std::uint8_t kUntouched = 0xEE;
+
+// ---------------------------------------------------------------------------------------
+
+struct WriteCommandCase {
+    const char* name;
+    const char* text;
+    CommandFrame frame;
+};
+
+// Cases are shown, and named in the test list, by their names.
+void PrintTo(const WriteCommandCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteCommand : public testing::TestWithParam<WriteCommandCase> {};
+
+TEST_P(WriteCommand, FramesTheSevenBytesOfTheText)
+{
+    EXPECT_EQ(BuildWriteCommand(GetParam().text), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WriteCommand,
+    testing::Values(
+        WriteCommandCase{"Default", kDefaultText, {0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}},
+        WriteCommandCase{"LowerCase", "046e0004080001", {0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}},
+        WriteCommandCase{"EveryDigit", "0123456789ABCD", {0x02, 0x31, 0xC0, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0x03}}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    Script script;
+    int readsMade;
+    bool succeeds;
+    std::vector<std::uint8_t> replyAfter;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadExchange : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadExchange, PurgesAsksAndCountsReads)
+{
+    const ReadCase& c = GetParam();
+    ScriptedLink link;
+    Load(link, c.script);
+    ConfigReply reply;
+    reply.fill(kUntouched);
+
+    EXPECT_EQ(ReadModuleConfig(link, reply), c.succeeds);
+
+    EXPECT_EQ(link.transcript(), kReadExchangeStart + ReadsOf(c.script, c.readsMade));
+    EXPECT_EQ(std::vector<std::uint8_t>(reply.begin(), reply.end()), c.replyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReadExchange,
+    testing::Values(
+        ReadCase{"WholeReply", kDefaultReply, 8, true, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+        // The lead byte is the caller's business.
+        ReadCase{"LeadByteNotC0", Script{0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}, 8, true,
+                 {0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}},
+        ReadCase{"SilentModule", {}, 10, false, std::vector<std::uint8_t>(8, kUntouched)},
+        ReadCase{"SevenBytesThenSilence", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17, false,
+                 {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, kUntouched}},
+        // Bytes past the eighth stay on the line for the next purge.
+        ReadCase{"LongerReply", kDefaultReply + Script{0x0D, 0x0A}, 8, true,
+                 {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+        ReadCase{"NineEmptyReadsBeforeReply", Silence(9) + kDefaultReply, 17, true,
+                 {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+        ReadCase{"NineEmptyReadsBetweenBytes",
+                 Script{kEmpty, 0xC0, kEmpty, 0x04, kEmpty, 0x6E, kEmpty, 0x00, kEmpty, 0x04, kEmpty, 0x08, kEmpty,
+                        0x00, kEmpty, kEmpty, 0x01},
+                 17, true, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+        // The empty count is never reset: the tenth empty read ends it though the rest would come.
+        ReadCase{"TenEmptyReadsSpreadOverReply",
+                 Silence(3) + Script{0xC0, 0x04, 0x6E} + Silence(4) + Script{0x00, 0x04, 0x08} + Silence(3)
+                     + Script{0x00, 0x01},
+                 16, false, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, kUntouched, kUntouched}}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+// Calls up to the read-back: write command, receive purge, OK!, then the read-back's start.
+Lines AcknowledgedWrite()
+{
+    return kDefaultWriteStart + ReadsOf(kOk, 3) + kReadExchangeStart;
+}
+
+TEST(WriteExchange, AcceptsOkAndMatchingReadBack)
+{
+    ScriptedLink link;
+    Load(link, kOk + kDefaultReply);
+
+    EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
+
+    ASSERT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
+    // calls()[4] is the last acknowledgement read, calls()[6] the read command going out.
+    EXPECT_GE(link.calls()[6].at - link.calls()[4].at, 200ms);
+}
+
+TEST(WriteExchange, ComparesReadBackWithTheTextWritten)
+{
+    const char* text = "095D020A090202";
+    const Script reply{0xC0, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02};
+
+    ScriptedLink matching;
+    Load(matching, kOk + reply);
+    EXPECT_TRUE(WriteModuleConfig(matching, text));
+    EXPECT_EQ(matching.transcript().front(), "write 02 31 C0 09 5D 02 0A 09 02 02 03");
+
+    ScriptedLink other;
+    Load(other, kOk + kDefaultReply);
+    EXPECT_FALSE(WriteModuleConfig(other, text));
+}
+
+TEST(WriteExchange, StopsCollectingAfterTheThirdByteOfOk)
+{
+    // A line break after OK! sits in the receive buffer until the read-back's purge.
+    ScriptedLink link;
+    Load(link, kOk);
+    link.thenWaitingBytes({0x0D, 0x0A});
+    Load(link, kDefaultReply);
+
+    EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
+}
+
+TEST(WriteExchange, ReadBackCountsItsOwnEmptyReads)
+{
+    ScriptedLink link;
+    const Script acknowledgement = Silence(9) + kOk;
+    const Script readBack = Silence(9) + kDefaultReply;
+    Load(link, acknowledgement + readBack);
+
+    EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(link.transcript(), kDefaultWriteStart + ReadsOf(acknowledgement, 12) + kReadExchangeStart + ReadsOf(readBack, 17));
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct AcknowledgementCase {
+    const char* name;
+    Script script;
+    int readsMade;
+};
+
+void PrintTo(const AcknowledgementCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedAcknowledgement : public testing::TestWithParam<AcknowledgementCase> {};
+
+TEST_P(RefusedAcknowledgement, FailsWithoutWaitOrReadBack)
+{
+    const AcknowledgementCase& c = GetParam();
+    ScriptedLink link;
+    Load(link, c.script);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WriteModuleConfig(link, kDefaultText));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(link.transcript(), kDefaultWriteStart + ReadsOf(c.script, c.readsMade));
+    // The line answers at once, so only the 200 ms wait could take this long.
+    EXPECT_LT(elapsed, 200ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RefusedAcknowledgement,
+    testing::Values(
+        AcknowledgementCase{"SilentModule", {}, 10},
+        AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10},
+        AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12},
+        AcknowledgementCase{"EmptyReadsBetweenBytesOfOk", Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11},
+        AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3},
+        AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3},
+        // An error reply is collected up to its sixth byte; what follows is not read.
+        AcknowledgementCase{"ErrorReply", Script{0x45, 0x52, 0x52, 0x4F, 0x52, 0x21} + kOk + kDefaultReply, 6},
+        AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12},
+        // Any other first byte: only the tenth empty read ends the collection.
+        AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14},
+        AcknowledgementCase{"UnknownReplyLongerThanBuffer",
+                            Script{0x55, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                                   0x0D, 0x0E, 0x0F},
+                            26}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+struct ReadBackCase {
+    const char* name;
+    Script readBack;
+    int readsMade;
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedReadBack : public testing::TestWithParam<ReadBackCase> {};
+
+TEST_P(RefusedReadBack, FailsAfterAcknowledgement)
+{
+    const ReadBackCase& c = GetParam();
+    ScriptedLink link;
+    Load(link, kOk + c.readBack);
+
+    EXPECT_FALSE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(c.readBack, c.readsMade));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RefusedReadBack,
+    testing::Values(
+        ReadBackCase{"SilentModule", {}, 10},
+        ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17},
+        ReadBackCase{"LeadByteNotC0", Script{0x00, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
+        ReadBackCase{"ChannelDiffers", Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
+        ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8}),
+    testing::PrintToStringParamName());
+
+} // namespace

@@ -1,0 +1,134 @@
+// module-sim as a user runs it: its arguments, its output, its link and its end.
+#include "ChildProcess.h"
+#include "CommandLine.h"
+#include "ScopedConfigHome.h"
+#include "SlaveTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+TEST(ModuleSimCommandLineTest, DefaultsToAModuleThatBehaves)
+{
+    const sim::CommandLine commandLine = sim::ParseCommandLine({});
+    EXPECT_TRUE(commandLine.error.empty());
+    EXPECT_FALSE(commandLine.showHelp);
+    EXPECT_TRUE(commandLine.linkName.empty());
+    EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}));
+    EXPECT_EQ(commandLine.options.processingDelay, 3ms);
+    const sim::Faults& faults = commandLine.options.faults;
+    EXPECT_FALSE(faults.silent || faults.cutReplyTo || faults.replyLeadByte || faults.ackThirdByte
+                 || faults.ackTwoBytes || faults.errorReply || !faults.extraBytes.empty()
+                 || faults.replyGap != 0ms || faults.forgetWrites || faults.stream);
+}
+
+TEST(ModuleSimCommandLineTest, ReadsEveryOption)
+{
+    const sim::CommandLine commandLine = sim::ParseCommandLine(
+        {"--link", "COM12", "--config", "0a0B0c0D0e0F10", "--delay", "0", "--silent", "--cut", "5", "--lead-byte",
+         "7", "--ack-third-byte", "3f", "--ack-two-bytes", "--error-reply", "--extra", "0D0A", "--gap", "250",
+         "--forget-writes", "--stream"});
+    ASSERT_EQ(commandLine.error, "");
+    EXPECT_EQ(commandLine.linkName, "COM12");
+    EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}));
+    EXPECT_EQ(commandLine.options.processingDelay, 0ms);
+    const sim::Faults& faults = commandLine.options.faults;
+    EXPECT_TRUE(faults.silent);
+    EXPECT_EQ(faults.cutReplyTo, 5u);
+    EXPECT_EQ(faults.replyLeadByte, 0x07);
+    EXPECT_EQ(faults.ackThirdByte, 0x3F);
+    EXPECT_TRUE(faults.ackTwoBytes);
+    EXPECT_TRUE(faults.errorReply);
+    EXPECT_EQ(faults.extraBytes, (std::vector<std::uint8_t>{0x0D, 0x0A}));
+    EXPECT_EQ(faults.replyGap, 250ms);
+    EXPECT_TRUE(faults.forgetWrites);
+    EXPECT_TRUE(faults.stream);
+    EXPECT_FALSE(commandLine.showHelp);
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string named; // what the message has to mention
+};
+
+void PrintTo(const BadArguments& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ModuleSimBadArgumentsTest : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(ModuleSimBadArgumentsTest, ExitsWithTwoNamingTheArgument)
+{
+    ChildProcess program(MODULE_SIM_PATH, GetParam().arguments);
+    EXPECT_EQ(program.waitForExit(10s), 2);
+    EXPECT_NE(program.standardError().find(GetParam().named), std::string::npos) << program.standardError();
+    EXPECT_EQ(program.standardOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ModuleSimBadArgumentsTest,
+    testing::Values(BadArguments{"UnknownOption", {"--bogus"}, "--bogus"},
+                    BadArguments{"StrayWord", {"COM1"}, "COM1"},
+                    BadArguments{"MissingValue", {"--cut"}, "--cut"},
+                    BadArguments{"ShortConfig", {"--config", "046E00040800"}, "046E00040800"},
+                    BadArguments{"LongConfig", {"--config", "046E000408000100"}, "046E000408000100"},
+                    BadArguments{"ConfigNotHex", {"--config", "046E0004080G01"}, "046E0004080G01"},
+                    BadArguments{"NegativeDelay", {"--delay", "-1"}, "-1"},
+                    BadArguments{"DelayNotANumber", {"--delay", "3ms"}, "3ms"},
+                    BadArguments{"CutTooLarge", {"--cut", "256"}, "256"},
+                    BadArguments{"LeadByteTooWide", {"--lead-byte", "1C0"}, "1C0"},
+                    BadArguments{"OddExtraDigits", {"--extra", "0D0"}, "0D0"},
+                    BadArguments{"PortNotListed", {"--link", "COM13"}, "COM13"},
+                    BadArguments{"LaterBadOption", {"--silent", "--gap", "x"}, "--gap"}),
+    [](const testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
+
+TEST(ModuleSimProgramTest, HelpListsEveryOption)
+{
+    ChildProcess program(MODULE_SIM_PATH, {"--help"});
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    for (const char* option : {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte",
+                               "--ack-two-bytes", "--error-reply", "--extra", "--gap", "--forget-writes", "--stream",
+                               "--help"})
+        EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
+}
+
+class ModuleSimSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(ModuleSimSignalTest, ServesUnderItsLinkUntilToldToStop)
+{
+    const ScopedConfigHome configHome;
+    ChildProcess program(MODULE_SIM_PATH, {"--link", "COM3", "--config", "0102030405060A"});
+
+    const std::optional<std::string> deviceLine = program.readLine(10s);
+    ASSERT_TRUE(deviceLine) << program.standardError();
+    ASSERT_EQ(deviceLine->rfind("device /dev/", 0), 0u) << *deviceLine;
+    const std::string device = deviceLine->substr(std::string("device ").size());
+    const fs::path link = configHome.portsFolder() / "COM3";
+    EXPECT_EQ(program.readLine(5s), "link " + link.string());
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), device);
+
+    {
+        SlaveTerminal port(link.string());
+        ASSERT_TRUE(port.isOpen());
+        port.send({0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03});
+        EXPECT_EQ(port.receive(8, 3s), (Bytes{0xC0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x0A}));
+    }
+
+    program.sendSignal(GetParam());
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ModuleSimSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+} // namespace

@@ -1,0 +1,78 @@
+// The link that puts a simulated module under a listed port name.
+#include "PortLink.h"
+#include "PortNameMap.h"
+#include "ScopedConfigHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PortLinkTest : public testing::Test {
+protected:
+    fs::path portPath(const std::string& name) const { return configHome.portsFolder() / name; }
+
+    ScopedConfigHome configHome;
+};
+
+TEST_F(PortLinkTest, LinksTheNameInThePortsFolderUntilDestroyed)
+{
+    {
+        const sim::PortLink link("COM4", "/dev/pts/77");
+        EXPECT_EQ(link.path(), portPath("COM4").string());
+        ASSERT_TRUE(fs::is_symlink(portPath("COM4")));
+        EXPECT_EQ(fs::read_symlink(portPath("COM4")), "/dev/pts/77");
+        // The program finds the device under the listed name.
+        EXPECT_EQ(DevicePathFor(QStringLiteral("COM4")).toStdString(), link.path());
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(portPath("COM4"))));
+}
+
+TEST_F(PortLinkTest, ReplacesAnOlderLink)
+{
+    fs::create_directories(configHome.portsFolder());
+    fs::create_symlink("/dev/pts/1", portPath("COM2"));
+
+    const sim::PortLink link("COM2", "/dev/pts/2");
+    EXPECT_EQ(fs::read_symlink(portPath("COM2")), "/dev/pts/2");
+}
+
+TEST_F(PortLinkTest, LeavesAFileThatIsNoLinkAlone)
+{
+    fs::create_directories(configHome.portsFolder());
+    std::ofstream(portPath("COM1")) << "keep me";
+
+    EXPECT_THROW(sim::PortLink("COM1", "/dev/pts/3"), std::runtime_error);
+    std::ifstream file(portPath("COM1"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "keep me");
+}
+
+TEST_F(PortLinkTest, LeavesALinkThatWasPointedElsewhere)
+{
+    {
+        const sim::PortLink link("COM5", "/dev/pts/5");
+        fs::remove(portPath("COM5"));
+        fs::create_symlink("/dev/ttyUSB0", portPath("COM5"));
+    }
+    EXPECT_EQ(fs::read_symlink(portPath("COM5")), "/dev/ttyUSB0");
+}
+
+TEST(PortNameTest, KnowsTheNamesTheProgramLists)
+{
+    for (const char* listed : {"COM1", "COM9", "COM10", "COM12"})
+        EXPECT_TRUE(sim::IsListedPortName(listed)) << listed;
+    for (const char* other : {"", "COM", "COM0", "COM13", "COM01", "com1", "COM1x", "../COM1", "COM-1"})
+        EXPECT_FALSE(sim::IsListedPortName(other)) << other;
+}
+
+TEST_F(PortLinkTest, RefusesANameTheProgramDoesNotList)
+{
+    EXPECT_THROW(sim::PortLink("../COM1", "/dev/pts/1"), std::invalid_argument);
+    EXPECT_FALSE(fs::exists(configHome.path() / "Tavrin_Config" / "COM1"));
+}
+
+} // namespace

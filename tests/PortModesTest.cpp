@@ -1,0 +1,160 @@
+// The port and the two operating modes: line settings, captions and button states.
+#include "DialogFixture.h"
+
+#include "SerialPort.h"
+
+namespace {
+
+// Enabled: Config, Read, Send, AutoRepeat, Display Time, the mode box; and the mode box's check.
+struct Buttons {
+    bool config, read, send, autoRepeat, displayTime, commTest, commTestChecked;
+    bool operator==(const Buttons&) const = default;
+};
+
+void PrintTo(const Buttons& b, std::ostream* out)
+{
+    *out << "config " << b.config << " read " << b.read << " send " << b.send << " autoRepeat " << b.autoRepeat
+         << " displayTime " << b.displayTime << " commTest " << b.commTest << " checked " << b.commTestChecked;
+}
+
+class PortModesTest : public DialogTest {
+protected:
+    Buttons buttons() const
+    {
+        return {item(IDC_CONFIG)->isEnabled(),      item(IDC_READ)->isEnabled(),
+                item(IDC_SEND)->isEnabled(),        item(IDC_AUTO_REPEAT)->isEnabled(),
+                item(IDC_DISPLAY_TIME)->isEnabled(), item(IDC_COMM_TEST)->isEnabled(),
+                button(IDC_COMM_TEST)->isChecked()};
+    }
+};
+
+constexpr Buttons kConfigurationButtons{true, true, false, false, false, true, false};
+constexpr Buttons kTestButtons{false, false, true, true, true, true, true};
+
+TEST_F(PortModesTest, TheModeBoxSwitchesLineAndButtons)
+{
+    sim::ModuleSimulator& module = addModule();
+    openWindow();
+    choose(IDC_BAUD, 5);      // 28800, a rate outside the classic table
+    choose(IDC_STOP_BITS, 1); // two
+
+    click(IDC_COMM_TEST);
+    EXPECT_EQ(buttons(), kTestButtons);
+    EXPECT_EQ(*lineOf(module), (LineSettings{28800, 8, kNoParity, kTwoStopBits}));
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
+
+    click(IDC_COMM_TEST);
+    EXPECT_EQ(buttons(), kConfigurationButtons);
+    EXPECT_EQ(*lineOf(module), kConfigurationMode);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PortModesTest, ClosingInTheTestModeLeavesTheModeCheckedAndReopeningClearsIt)
+{
+    sim::ModuleSimulator& module = addModule();
+    openWindow();
+    choose(IDC_BAUD, 9); // 115200
+    click(IDC_COMM_TEST);
+
+    click(IDC_OPEN_CLOSE);
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    EXPECT_EQ(buttons(), (Buttons{false, false, false, false, false, false, true}));
+
+    click(IDC_OPEN_CLOSE);
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
+    // Open clears the mode box but leaves the terminal's buttons as they were.
+    EXPECT_EQ(buttons(), (Buttons{true, true, false, false, false, true, false}));
+    EXPECT_EQ(*lineOf(module), kConfigurationMode);
+}
+
+TEST_F(PortModesTest, SettingsTheDeviceDoesNotKeepAreRefusedAndClose)
+{
+    // Nine data bits cannot be expressed; a pseudo-terminal drops parity.
+    for (const auto& [listId, entry] : {std::pair{IDC_DATA_BITS, 1}, std::pair{IDC_PARITY, 1}, std::pair{IDC_PARITY, 2}}) {
+        SCOPED_TRACE(listId * 10 + entry);
+        messages.clear();
+        m_dialog.reset();
+        links.clear();
+        modules.clear();
+        addModule();
+        openWindow();
+        choose(listId, entry);
+        click(IDC_COMM_TEST);
+
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "串口设置出错!");
+        EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+        EXPECT_EQ(buttons(), (Buttons{false, false, false, false, false, false, true}));
+    }
+}
+
+TEST_F(PortModesTest, PickingAPortInTheTestModeReopensInConfigurationMode)
+{
+    sim::ModuleSimulator& first = addModule("COM1");
+    sim::ModuleSimulator& second = addModule("COM2");
+    openWindow();
+    choose(IDC_BAUD, 7);
+    click(IDC_COMM_TEST);
+    ASSERT_EQ(lineOf(first)->baudRate, 57600u);
+
+    choose(IDC_PORT, 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
+    // Display Time keeps its state when the port changes.
+    EXPECT_EQ(buttons(), (Buttons{true, true, false, false, true, true, false}));
+    EXPECT_EQ(*lineOf(second), kConfigurationMode);
+
+    SerialPort other;
+    EXPECT_TRUE(other.open("COM1")) << "the first port was released";
+}
+
+TEST_F(PortModesTest, PickingAPortThatCannotOpenClosesTheOldOneAndNamesTheNew)
+{
+    addModule("COM1");
+    linkMissing("COM3");
+    openWindow();
+
+    choose(IDC_PORT, 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "打开COM3失败!");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    EXPECT_FALSE(item(IDC_CONFIG)->isEnabled());
+    SerialPort other;
+    EXPECT_TRUE(other.open("COM1"));
+
+    // Picking a port while none is open opens it.
+    other.close();
+    choose(IDC_PORT, 0);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
+}
+
+TEST_F(PortModesTest, TheModeBoxAfterAFailedStartUpRetriesTheOpen)
+{
+    linkMissing("COM1");
+    openWindow();
+    ASSERT_EQ(messages.size(), 1u);
+
+    click(IDC_COMM_TEST);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].text, "串口设置出错!");
+    EXPECT_EQ(messages[2].text, "打开COM1失败!");
+}
+
+TEST_F(PortModesTest, APortHeldByAnotherProgramFailsToOpenAndSaysSo)
+{
+    sim::ModuleSimulator& module = addModule("COM1");
+    links.push_back(std::make_unique<sim::PortLink>("COM2", module.devicePath()));
+    SerialPort holder;
+    ASSERT_TRUE(holder.open("COM2")) << "the same device under another name";
+
+    openWindow();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "打开COM1失败!");
+    EXPECT_TRUE(messages[0].informativeText.contains("另一个程序")) << messages[0].informativeText.toStdString();
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ByteLink.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// A module on a scripted line. Each readByte takes the next step of the script: a byte
+// that arrives, or a read that comes back empty. Once the script is used up every read is
+// empty. Every call is recorded with its time, so a test can check the whole exchange.
+class ScriptedLink : public ByteLink {
+public:
+    enum class CallKind { Purge, Write, Read };
+
+    struct Call {
+        CallKind kind;
+        bool purgeTransmit = false;
+        bool purgeReceive = false;
+        std::vector<std::uint8_t> written;
+        bool gotByte = false;
+        std::uint8_t byte = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    // Bytes that arrive one per read.
+    ScriptedLink& thenBytes(std::initializer_list<std::uint8_t> bytes);
+    ScriptedLink& thenBytes(const std::vector<std::uint8_t>& bytes);
+    // Reads that find nothing within their timeout.
+    ScriptedLink& thenEmptyReads(int count);
+    // Bytes already waiting in the receive buffer: read like any others, but a purge of the
+    // receive buffer that comes before them throws them away.
+    ScriptedLink& thenWaitingBytes(std::initializer_list<std::uint8_t> bytes);
+
+    void purge(bool transmit, bool receive) override;
+    void write(const std::uint8_t* bytes, std::size_t count) override;
+    bool readByte(std::uint8_t& byte) override;
+
+    const std::vector<Call>& calls() const { return m_calls; }
+    // The calls as text, e.g. "purge tx rx", "write 02 30 … 03", "read 4F", "read -".
+    std::vector<std::string> transcript() const;
+    int readCount() const;
+    std::size_t unreadSteps() const { return m_script.size(); }
+
+private:
+    struct Step {
+        bool hasByte;
+        std::uint8_t byte;
+        bool waiting; // dropped by a receive purge
+    };
+
+    Call& record(CallKind kind);
+
+    std::deque<Step> m_script;
+    std::vector<Call> m_calls;
+};
+
+// "02 31 C0" for three bytes: the form the transcript uses.
+std::string HexList(const std::uint8_t* bytes, std::size_t count);

@@ -1,0 +1,131 @@
+// The port on a real pseudo-terminal, with the simulator on the far side.
+#include "LineReadback.h"
+#include "ModuleSimulator.h"
+#include "PortLink.h"
+#include "ScopedConfigHome.h"
+#include "SerialPort.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    SerialPortTest()
+    {
+        EXPECT_TRUE(module.start());
+        link = std::make_unique<sim::PortLink>("COM1", module.devicePath());
+    }
+
+    ScopedConfigHome configHome;
+    sim::ModuleSimulator module{sim::Options{.faults = {.silent = true}}};
+    std::unique_ptr<sim::PortLink> link;
+};
+
+TEST_F(SerialPortTest, OpenGivesARawLineAtTheSettingsAsked)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.applyLineSettings(kConfigurationMode));
+    EXPECT_EQ(ReadLineSettings(module.masterFd()), kConfigurationMode);
+
+    termios t{};
+    ASSERT_EQ(tcgetattr(module.masterFd(), &t), 0);
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG)) << "no line editing, echo or signals";
+    EXPECT_FALSE(t.c_oflag & OPOST) << "no output processing";
+    EXPECT_FALSE(t.c_iflag & (ICRNL | IXON)) << "no input translation or flow control";
+
+    for (const LineSettings& s : {LineSettings{28800, 8, kNoParity, kTwoStopBits},
+                                  LineSettings{76800, 8, kNoParity, kOneStopBit},
+                                  LineSettings{115200, 8, kNoParity, kOneStopBit},
+                                  LineSettings{1200, 8, kNoParity, kTwoStopBits}}) {
+        EXPECT_TRUE(port.applyLineSettings(s)) << s.baudRate;
+        EXPECT_EQ(ReadLineSettings(module.masterFd()), s);
+    }
+}
+
+TEST_F(SerialPortTest, SettingsThatAPseudoTerminalDropsAreRefused)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.open("COM1"));
+    for (const LineSettings& s : {LineSettings{9600, 9, kNoParity, kOneStopBit},
+                                  LineSettings{9600, 8, kOddParity, kOneStopBit},
+                                  LineSettings{9600, 8, kEvenParity, kOneStopBit},
+                                  LineSettings{0, 8, kNoParity, kOneStopBit}}) {
+        EXPECT_FALSE(port.applyLineSettings(s)) << int(s.byteSize) << " " << int(s.parity) << " " << s.baudRate;
+    }
+}
+
+TEST_F(SerialPortTest, AHeldDeviceCannotBeOpenedAgainUnderAnyName)
+{
+    sim::PortLink second("COM7", module.devicePath());
+    SerialPort holder;
+    ASSERT_TRUE(holder.open("COM1"));
+
+    for (const char* name : {"COM1", "COM7"}) {
+        SerialPort other;
+        EXPECT_FALSE(other.open(name)) << name;
+        EXPECT_EQ(other.openFailure(), SerialPort::OpenFailure::InUse) << name;
+    }
+    holder.close();
+    SerialPort other;
+    EXPECT_TRUE(other.open("COM7"));
+}
+
+TEST_F(SerialPortTest, AReadWaitsAboutATenthOfASecondForAByte)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.applyLineSettings(kConfigurationMode));
+
+    std::uint8_t byte = 0;
+    auto start = Clock::now();
+    EXPECT_FALSE(port.readByte(byte));
+    const auto empty = Clock::now() - start;
+    EXPECT_GE(empty, std::chrono::milliseconds(80));
+    EXPECT_LT(empty, std::chrono::seconds(1));
+
+    const char waiting = 'Z';
+    ASSERT_EQ(::write(module.masterFd(), &waiting, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    start = Clock::now();
+    EXPECT_TRUE(port.readByte(byte));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50)) << "a waiting byte comes at once";
+    EXPECT_EQ(byte, 'Z');
+}
+
+TEST_F(SerialPortTest, AClosedPortDoesNothing)
+{
+    SerialPort port;
+    std::uint8_t byte = 0;
+    const auto start = Clock::now();
+    EXPECT_FALSE(port.readByte(byte));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_FALSE(port.applyLineSettings(kConfigurationMode));
+    const std::uint8_t data[] = {1, 2, 3};
+    port.write(data, sizeof data);
+    port.purge(true, true);
+
+    ASSERT_TRUE(port.open("COM1"));
+    port.close();
+    port.write(data, sizeof data);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(module.activity().received().empty());
+}
+
+TEST_F(SerialPortTest, MissingDevicesAreToldApart)
+{
+    sim::PortLink dangling("COM2", (configHome.path() / "gone").string());
+    SerialPort port;
+    EXPECT_FALSE(port.open("COM2"));
+    EXPECT_EQ(port.openFailure(), SerialPort::OpenFailure::NoSuchDevice);
+    EXPECT_TRUE(port.devicePath().endsWith("/gone"));
+}
+
+} // namespace

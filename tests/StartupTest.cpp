@@ -1,0 +1,88 @@
+// The window as start-up leaves it, with the module present and with it missing.
+#include "DialogFixture.h"
+
+namespace {
+
+using StartupTest = DialogTest;
+
+TEST_F(StartupTest, WithModuleOnCom1TheWindowOpensTheChineseConfigurationMode)
+{
+    sim::ModuleSimulator& module = addModule();
+    openWindow();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
+    EXPECT_EQ(caption(IDC_CONFIG), "配置");
+    EXPECT_EQ(caption(IDC_READ), "读取");
+    EXPECT_EQ(caption(IDC_LABEL_BAND), "频段");
+    EXPECT_TRUE(item(IDC_CONFIG)->isEnabled());
+    EXPECT_TRUE(item(IDC_READ)->isEnabled());
+    EXPECT_TRUE(item(IDC_COMM_TEST)->isEnabled());
+    EXPECT_FALSE(button(IDC_COMM_TEST)->isChecked());
+    EXPECT_FALSE(item(IDC_SEND)->isEnabled());
+    EXPECT_FALSE(item(IDC_AUTO_REPEAT)->isEnabled());
+    EXPECT_FALSE(item(IDC_DISPLAY_TIME)->isEnabled());
+    EXPECT_TRUE(button(IDC_AUTO_REPEAT)->isChecked());
+    EXPECT_TRUE(button(IDC_DISPLAY_TIME)->isChecked());
+    EXPECT_TRUE(button(IDC_LANGUAGE)->isChecked());
+
+    EXPECT_EQ(listText(IDC_PORT), "COM1");
+    EXPECT_EQ(listText(IDC_BAND), "400M");
+    EXPECT_EQ(listText(IDC_CHANNEL), "110");
+    EXPECT_EQ(listText(IDC_COM_TYPE), "COM1, TTL");
+    EXPECT_EQ(listText(IDC_BAUD), "9600 ");
+    EXPECT_EQ(listText(IDC_DATA_BITS), "8");
+    EXPECT_EQ(listText(IDC_PARITY), "None");
+    EXPECT_EQ(listText(IDC_STOP_BITS), "1");
+    EXPECT_EQ(configText(), "046E0004080001");
+    EXPECT_EQ(frequency(), "432.99 MHz");
+
+    EXPECT_TRUE(edit(IDC_SEND_TEXT)->toPlainText().count(QLatin1Char('\n')) == 2)
+        << "the greeting has two lines, each ended by a line break";
+    EXPECT_TRUE(edit(IDC_RECEIVE_TEXT)->toPlainText().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), item(IDC_EXIT));
+
+    const std::optional<LineSettings> line = lineOf(module);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, kConfigurationMode);
+}
+
+TEST_F(StartupTest, WithCom1MissingOneChineseWarningPrecedesAClosedPortWindow)
+{
+    linkMissing("COM1");
+    openWindow();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "打开COM1失败!");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages[0].buttonCount, 1);
+    EXPECT_EQ(messages[0].title, DisplayName());
+    EXPECT_TRUE(messages[0].informativeText.contains("no-such-device")) << messages[0].informativeText.toStdString();
+    EXPECT_TRUE(messages[0].informativeText.contains("不存在"));
+
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    EXPECT_FALSE(item(IDC_CONFIG)->isEnabled());
+    EXPECT_FALSE(item(IDC_READ)->isEnabled());
+    EXPECT_TRUE(item(IDC_COMM_TEST)->isEnabled());
+    EXPECT_FALSE(button(IDC_COMM_TEST)->isChecked());
+    EXPECT_EQ(frequency(), "432.99 MHz");
+    EXPECT_EQ(configText(), "046E0004080001");
+}
+
+TEST_F(StartupTest, TheMessageOfAFailedOpenComesBeforeTheWindowIsShown)
+{
+    linkMissing("COM1");
+    bool windowVisibleDuringMessage = true;
+    whileMessageShown = [&](const ShownMessage&) {
+        windowVisibleDuringMessage = false;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ConfigDialog*>(top) && top->isVisible())
+                windowVisibleDuringMessage = true;
+        }
+    };
+    openWindow();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(windowVisibleDuringMessage);
+}
+
+} // namespace
