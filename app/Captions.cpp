@@ -1,6 +1,9 @@
 #include "Captions.h"
 
+#include "PortNameMap.h"
 #include "ResourceIds.h"
+
+#include <QFileInfo>
 
 const std::vector<Caption>& CaptionTable()
 {
@@ -75,4 +78,22 @@ QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device
         break;
     }
     return chinese ? QStringLiteral("%1：%2").arg(device, detail) : QStringLiteral("%1: %2").arg(device, detail);
+}
+
+QString PortTooltip(const QString& listedName, bool chinese)
+{
+    const QString path = DevicePathFor(listedName);
+    const QFileInfo entry(path);
+    const QString device = entry.canonicalFilePath();
+    QString tip;
+    if (device.isEmpty()) {
+        const QString missing = entry.isSymLink() ? entry.symLinkTarget() : path;
+        tip = chinese ? QStringLiteral("%1 → %2（不存在）").arg(listedName, missing)
+                      : QStringLiteral("%1 → %2 (missing)").arg(listedName, missing);
+    } else {
+        tip = QStringLiteral("%1 → %2").arg(listedName, device);
+    }
+    if (entry.isSymLink())
+        tip += chinese ? QStringLiteral("\n链接：%1").arg(path) : QStringLiteral("\nLink: %1").arg(path);
+    return tip;
 }

@@ -31,5 +31,8 @@ enum class Message {
 // A message's text in the language of the moment; portName fills the open failure.
 QString MessageText(Message message, bool chinese, const QString& portName = QString());
 
+// Which device a listed port name leads to, for the port list's tooltip.
+QString PortTooltip(const QString& listedName, bool chinese);
+
 // Why an open failed, in words a Linux user can act on.
 QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device, const QString& detail, bool chinese);

@@ -1,6 +1,7 @@
 #include "ConfigDialog.h"
 
 #include "AboutDialog.h"
+#include "Captions.h"
 #include "DialogBuilder.h"
 #include "MessageBox.h"
 #include "ModuleConfig.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QToolTip>
 
 namespace {
 
@@ -80,6 +82,8 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     // Enter in the receive box and Ctrl+Tab in either text box get the dialog's treatment.
     GetDlgItem(IDC_RECEIVE_TEXT)->installEventFilter(this);
     GetDlgItem(IDC_SEND_TEXT)->installEventFilter(this);
+    // The port list tells, on hovering, which device the chosen name leads to right now.
+    GetDlgItem(IDC_PORT)->installEventFilter(this);
     OnInitDialog();
 }
 
@@ -191,6 +195,10 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
             || qobject_cast<QComboBox*>(watched)->view()->isVisible();
         if (!ownPopup)
             OnKillfocusChannel();
+    } else if (event->type() == QEvent::ToolTip && watched == GetDlgItem(IDC_PORT)) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), PortTooltip(text(IDC_PORT), isChinese()),
+                           GetDlgItem(IDC_PORT));
+        return true;
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* edit = qobject_cast<QPlainTextEdit*>(watched);

@@ -1,6 +1,9 @@
 // The window as start-up leaves it, with the module present and with it missing.
 #include "DialogFixture.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 
 using StartupTest = DialogTest;
@@ -83,6 +86,38 @@ TEST_F(StartupTest, TheMessageOfAFailedOpenComesBeforeTheWindowIsShown)
     openWindow();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(windowVisibleDuringMessage);
+}
+
+} // namespace
+
+namespace {
+
+using PortTooltipTest = DialogTest;
+
+QString TooltipOver(QWidget* widget)
+{
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::text();
+}
+
+TEST_F(PortTooltipTest, ThePortListShowsWhereTheChosenNameLeads)
+{
+    sim::ModuleSimulator& module = addModule();
+    linkMissing("COM2");
+    openWindow();
+
+    const QString onCom1 = TooltipOver(item(IDC_PORT));
+    EXPECT_TRUE(onCom1.startsWith("COM1 → " + QString::fromStdString(module.devicePath()))) << onCom1.toStdString();
+    EXPECT_TRUE(onCom1.contains("链接")) << "a link in the ports folder is named";
+
+    choose(IDC_PORT, 1);
+    const QString onCom2 = TooltipOver(item(IDC_PORT));
+    EXPECT_TRUE(onCom2.contains("no-such-device")) << onCom2.toStdString();
+    EXPECT_TRUE(onCom2.contains("不存在"));
+
+    choose(IDC_PORT, 5); // no link: the fixed table
+    EXPECT_TRUE(TooltipOver(item(IDC_PORT)).startsWith("COM6 → /dev/ttyUSB1"));
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real program as a user starts it, on a (virtual) display with the simulator as COM1:
+# its window maps with its title, and Escape ends it.
+# Usage: RealWindowTest.sh PATH/TO/Tavrin_Config PATH/TO/module-sim
+set -uo pipefail
+app=$1
+sim=$2
+title='Norvane配置工具 V1.1'
+
+home=$(mktemp -d)
+export XDG_CONFIG_HOME=$home
+sim_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$sim" --link COM1 >"$home/sim.log" &
+sim_pid=$!
+for _ in $(seq 50); do
+  [ -L "$home/Tavrin_Config/ports/COM1" ] && break
+  sleep 0.1
+done
+[ -L "$home/Tavrin_Config/ports/COM1" ] || fail "the simulator did not link COM1"
+
+started=$(date +%s%N)
+"$app" &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n1)
+[ -n "$window" ] || fail "no window titled $title appeared"
+shown=$(date +%s%N)
+echo "window $window titled '$title' mapped $(((shown - started) / 1000000)) ms after start"
+
+sleep 2
+echo "memory once idle: $(grep VmRSS "/proc/$app_pid/status" | tr -s ' ')"
+
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key Escape
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after Escape"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "Escape ended the program"
