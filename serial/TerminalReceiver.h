@@ -10,9 +10,10 @@
 // The receive side of the test terminal, one timer tick at a time.
 class TerminalReceiver {
 public:
-    // A tick reads at most this long, so that a module that never stops sending
-    // cannot hold the window; what is still coming waits in the port for the next tick.
-    static constexpr std::chrono::milliseconds kDrainBound{250};
+    // A tick starts no read after this long, so that a module that never stops sending
+    // cannot hold the window: with a read waiting at most 100 ms, the drain ends within a
+    // quarter second. What is still coming waits in the port for the next tick.
+    static constexpr std::chrono::milliseconds kDrainBound{150};
 
     // holdBackUtf8: the bytes are shown as UTF-8, so a character split across two
     // ticks is kept back until it is whole.

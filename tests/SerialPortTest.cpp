@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -117,6 +118,27 @@ TEST_F(SerialPortTest, AClosedPortDoesNothing)
     port.write(data, sizeof data);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(module.activity().received().empty());
+}
+
+// A user outside the device's group: the open fails as a matter of permission, not of use.
+TEST_F(SerialPortTest, ADeviceWithoutPermissionIsToldApartFromOneInUse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to open the device as another user";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The pseudo-terminal belongs to root and its group; 'nobody' may not open it.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        SerialPort port;
+        const bool opened = port.open("COM1");
+        ::_exit(!opened && port.openFailure() == SerialPort::OpenFailure::NoPermission ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported as a permission failure, 3: could not drop privileges";
 }
 
 TEST_F(SerialPortTest, MissingDevicesAreToldApart)
