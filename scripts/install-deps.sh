@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins fonts-wqy-zenhei)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev xvfb xauth xdotool)
+  packages+=(libgtest-dev xvfb xauth xdotool locales)
 fi
 
 missing=()

@@ -15,19 +15,19 @@ void LineTransmitter::queue(std::vector<std::uint8_t> bytes, SimClock::time_poin
     m_queue.push_back(Transmission{std::move(bytes), 0, notBefore, gap, isReply, {}});
 }
 
-std::optional<SimClock::time_point> LineTransmitter::nextDue(bool streaming) const
+std::optional<SimClock::time_point> LineTransmitter::nextDue(bool streaming, SimClock::duration byteTime) const
 {
     if (!m_queue.empty())
-        return std::max(m_queue.front().nextAt, m_lineFreeAt);
+        return std::max(m_queue.front().nextAt, m_lineFreeAt) + byteTime;
     if (streaming)
-        return m_lineFreeAt;
+        return m_lineFreeAt + byteTime;
     return std::nullopt;
 }
 
 std::optional<ReplySent> LineTransmitter::sendDue(int fd, SimClock::time_point now, SimClock::duration byteTime,
                                                   bool streaming)
 {
-    const std::optional<SimClock::time_point> due = nextDue(streaming);
+    const std::optional<SimClock::time_point> due = nextDue(streaming, byteTime);
     if (!due || now < *due)
         return std::nullopt;
 
@@ -37,7 +37,7 @@ std::optional<ReplySent> LineTransmitter::sendDue(int fd, SimClock::time_point n
         const std::uint8_t byte = static_cast<std::uint8_t>(kStreamText[m_streamPosition]);
         [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
         m_streamPosition = (m_streamPosition + 1) % kStreamText.size();
-        m_lineFreeAt = SimClock::now() + byteTime;
+        m_lineFreeAt = SimClock::now();
         return std::nullopt;
     }
 
@@ -47,7 +47,7 @@ std::optional<ReplySent> LineTransmitter::sendDue(int fd, SimClock::time_point n
     if (head.sent == 0)
         head.firstWritten = writtenAt;
     ++head.sent;
-    m_lineFreeAt = writtenAt + byteTime;
+    m_lineFreeAt = writtenAt;
     head.nextAt = m_lineFreeAt + head.gap;
     if (head.sent < head.bytes.size())
         return std::nullopt;

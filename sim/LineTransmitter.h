@@ -21,8 +21,9 @@ public:
     void queue(std::vector<std::uint8_t> bytes, SimClock::time_point notBefore, SimClock::duration gap,
                bool isReply);
 
-    // When the next byte is due; none when there is nothing to send.
-    std::optional<SimClock::time_point> nextDue(bool streaming) const;
+    // When the next byte has fully crossed the line and is handed over; none when there is
+    // nothing to send. A byte reaches the far side at the end of its stop bit.
+    std::optional<SimClock::time_point> nextDue(bool streaming, SimClock::duration byteTime) const;
 
     // Writes the next byte if it is due by now. Returns the reply that byte completed.
     std::optional<ReplySent> sendDue(int fd, SimClock::time_point now, SimClock::duration byteTime,

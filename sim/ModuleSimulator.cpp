@@ -148,7 +148,7 @@ void ModuleSimulator::run()
         // Sleep until the next byte is due or a frame would stall, unless the program
         // sends something or we are woken.
         const std::optional<SimClock::time_point> wakeAt =
-            Earliest(m_transmitter.nextDue(streaming), m_gatherer.stallDeadline());
+            Earliest(m_transmitter.nextDue(streaming, byteTime), m_gatherer.stallDeadline());
         timespec timeout{};
         if (wakeAt)
             timeout = ToTimespec(*wakeAt - SimClock::now());

@@ -38,6 +38,11 @@ struct ExchangeCase {
     std::vector<std::uint8_t> bytesSeen;
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const ModuleConfig kDefault{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01};
 const ModuleConfig kOther{0x08, 0x20, 0x02, 0x0A, 0x08, 0x02, 0x02};
 
