@@ -15,10 +15,11 @@ constexpr std::uint8_t kErrorLeadByte = 0x45;                              // 'E
 constexpr std::size_t kErrorReplyLength = 6;
 constexpr auto kWaitBeforeReadBack = std::chrono::milliseconds(200);
 
-// Collects the write acknowledgement. Stops after three bytes of a reply that starts
-// with 'O', after six of one that starts with 'E', else only at the tenth empty read.
-// Returns the number of bytes received; bytes past the buffer's end are read and dropped.
-std::size_t CollectAcknowledgement(ByteLink& link, ConfigReply& buffer)
+// Reads one byte at a time into the buffer until done(received) holds or the tenth empty
+// read, wherever the empty reads fall. Returns the number of bytes received; bytes past
+// the buffer's end are read and dropped.
+template <typename Done>
+std::size_t Collect(ByteLink& link, ConfigReply& buffer, Done done)
 {
     std::size_t received = 0;
     int empty = 0;
@@ -31,12 +32,20 @@ std::size_t CollectAcknowledgement(ByteLink& link, ConfigReply& buffer)
         if (received < buffer.size())
             buffer[received] = byte;
         ++received;
-        if (buffer[0] == kAcknowledgement[0] && received >= kAcknowledgement.size())
-            break;
-        if (buffer[0] == kErrorLeadByte && received >= kErrorReplyLength)
+        if (done(received))
             break;
     }
     return received;
+}
+
+// The write acknowledgement ends after three bytes of a reply that starts with 'O', after
+// six of one that starts with 'E'; any other reply ends only at the tenth empty read.
+std::size_t CollectAcknowledgement(ByteLink& link, ConfigReply& buffer)
+{
+    return Collect(link, buffer, [&buffer](std::size_t received) {
+        return (buffer[0] == kAcknowledgement[0] && received >= kAcknowledgement.size())
+            || (buffer[0] == kErrorLeadByte && received >= kErrorReplyLength);
+    });
 }
 
 } // namespace
@@ -52,20 +61,7 @@ bool ReadModuleConfig(ByteLink& link, ConfigReply& reply)
 {
     link.purge(true, true);
     link.write(kReadCommand.data(), kReadCommand.size());
-
-    std::size_t received = 0;
-    int empty = 0;
-    while (empty < kEmptyReadLimit) {
-        std::uint8_t byte = 0;
-        if (!link.readByte(byte)) {
-            ++empty;
-            continue;
-        }
-        reply[received++] = byte;
-        if (received == reply.size())
-            break;
-    }
-    return received == reply.size();
+    return Collect(link, reply, [&reply](std::size_t received) { return received == reply.size(); }) == reply.size();
 }
 
 bool WriteModuleConfig(ByteLink& link, const std::string& configText)
