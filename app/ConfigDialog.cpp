@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -33,7 +33,8 @@ const char* const kGreeting = "Norvane电子信息技术有限公司\r\nwww.norv
 
 bool LocalEncodingIsUtf8()
 {
-    return QStringDecoder(QStringDecoder::System).name() == QLatin1String("UTF-8");
+    // The system decoder names itself "Locale" whatever it decodes, so try it on 中.
+    return QString::fromLocal8Bit("\xE4\xB8\xAD") == QString(QChar(0x4E2D));
 }
 
 bool IsEnter(const QKeyEvent* key)
@@ -271,8 +272,12 @@ void ConfigDialog::setText(int id, const QString& text)
 QString ConfigDialog::text(int id) const
 {
     QWidget* widget = GetDlgItem(id);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
-        return edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        // The raw text, as toPlainText would turn non-breaking spaces into plain ones.
+        return edit->document()->toRawText()
+            .replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
+            .replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    }
     if (auto* comboBox = qobject_cast<QComboBox*>(widget))
         return comboBox->currentText();
     return widget->property("text").toString();

@@ -14,21 +14,26 @@ QByteArray TerminalReceiver::drain(ByteLink& link)
     QByteArray chunk;
     const auto deadline = std::chrono::steady_clock::now() + kDrainBound;
     std::uint8_t byte = 0;
+    bool cutShort = false;
     while (link.readByte(byte)) {
         chunk.append(static_cast<char>(byte));
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
+            cutShort = true;
             break;
+        }
     }
     // A quiet tick shows whatever was kept back, whole or not, so that nothing is lost.
     if (chunk.isEmpty())
         return std::exchange(m_heldBack, QByteArray());
 
     chunk.prepend(std::exchange(m_heldBack, QByteArray()));
-    if (m_holdBackUtf8) {
-        const int tail = IncompleteUtf8Tail(chunk);
-        m_heldBack = chunk.right(tail);
-        chunk.chop(tail);
-    }
+    int tail = m_holdBackUtf8 ? IncompleteUtf8Tail(chunk) : 0;
+    // The box turns a lone CR into a line break, so a CR LF that the bound splits would
+    // show as two; a CR that ends a burst is shown at once.
+    if (tail == 0 && cutShort && chunk.endsWith('\r'))
+        tail = 1;
+    m_heldBack = chunk.right(tail);
+    chunk.chop(tail);
     return chunk;
 }
 

@@ -20,7 +20,8 @@ public:
     explicit TerminalReceiver(bool holdBackUtf8) : m_holdBackUtf8(holdBackUtf8) {}
 
     // Reads what has arrived, up to an empty read or the bound, and returns the chunk to
-    // show: bytes kept back last tick lead it, an incomplete trailing character is kept back.
+    // show: bytes kept back last tick lead it, an incomplete trailing character is kept back,
+    // and so is a trailing CR when the bound cut the tick short.
     QByteArray drain(ByteLink& link);
 
 private:

@@ -1,0 +1,405 @@
+// The test terminal in the window: Send, AutoRepeat and the receive box, with the
+// simulated module on COM1 echoing what it gets.
+#include "DialogFixture.h"
+
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kStampPattern = QStringLiteral("<--\\d\\d:\\d\\d:\\d\\d-->\r\n");
+
+bool Matches(const QByteArray& text, const QString& pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(QString::fromLocal8Bit(text)).hasMatch();
+}
+
+QString Escaped(const QByteArray& text)
+{
+    return QRegularExpression::escape(QString::fromLocal8Bit(text));
+}
+
+class TerminalTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        module = &addModule();
+        openWindow();
+    }
+
+    // AutoRepeat and Display Time are checked at start-up; no tick runs between these clicks.
+    void enterTestMode(bool autoRepeat, bool displayTime)
+    {
+        click(IDC_COMM_TEST);
+        ASSERT_TRUE(button(IDC_COMM_TEST)->isChecked());
+        if (!autoRepeat)
+            click(IDC_AUTO_REPEAT);
+        if (!displayTime)
+            click(IDC_DISPLAY_TIME);
+    }
+
+    // Bytes the module sends to the program.
+    void fromModule(const QByteArray& bytes)
+    {
+        ASSERT_EQ(::write(module->masterFd(), bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+    }
+
+    void startStream()
+    {
+        sim::Faults faults = module->faults();
+        faults.stream = true;
+        module->setFaults(faults);
+    }
+
+    // Bytes the program sent to the module.
+    QByteArray sentBytes() const
+    {
+        QByteArray bytes;
+        for (const sim::ReceivedByte& byte : module->activity().received())
+            bytes.append(static_cast<char>(byte.value));
+        return bytes;
+    }
+
+    // The receive box as the program counts it: local 8-bit bytes, line breaks as CR LF.
+    // The raw text keeps what the box shows, non-breaking spaces included.
+    QByteArray shownBytes() const
+    {
+        return edit(IDC_RECEIVE_TEXT)->document()->toRawText().replace(QChar::ParagraphSeparator, "\r\n").toLocal8Bit();
+    }
+
+    // From now on every text the program gives the receive box is kept in boxTexts;
+    // onChange runs inside the tick, right after the box changed.
+    void watchReceiveBox(std::function<void()> onChange = {})
+    {
+        QObject::connect(edit(IDC_RECEIVE_TEXT)->document(), &QTextDocument::contentsChanged, m_dialog.get(),
+                         [this, onChange] {
+                             boxTexts.push_back(shownBytes());
+                             if (onChange)
+                                 onChange();
+                         });
+    }
+
+    sim::ModuleSimulator* module = nullptr;
+    std::vector<QByteArray> boxTexts;
+};
+
+// ---------------------------------------------------------------------------------------
+
+class TerminalRepeat : public TerminalTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TerminalRepeat, TheTextGoesOutEverySecondAndItsEchoShowsInTheSameTick)
+{
+    const bool displayTime = GetParam();
+    const QByteArray greeting = edit(IDC_SEND_TEXT)->toPlainText().replace('\n', "\r\n").toLocal8Bit();
+    const auto length = static_cast<std::size_t>(greeting.size());
+    ASSERT_GT(length, 0u);
+    std::vector<std::size_t> sentAtEachShow;
+    watchReceiveBox([&] { sentAtEachShow.push_back(module->activity().received().size()); });
+
+    enterTestMode(true, displayTime);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 3; }, 6000));
+
+    const std::vector<sim::ReceivedByte> received = module->activity().received();
+    ASSERT_GE(received.size(), 3 * length);
+    EXPECT_EQ(sentBytes().left(3 * greeting.size()), greeting.repeated(3));
+    for (std::size_t copy = 1; copy < 3; ++copy) {
+        const auto interval = received[copy * length].arrival - received[(copy - 1) * length].arrival;
+        EXPECT_GT(interval, 500ms);
+        EXPECT_LT(interval, 2000ms);
+    }
+    // When the box shows its n-th copy, the module has been sent n copies, no more.
+    const QString copy = (displayTime ? kStampPattern : QString()) + Escaped(greeting);
+    for (std::size_t shown = 1; shown <= 3; ++shown) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(sentAtEachShow[shown - 1], shown * length);
+        EXPECT_TRUE(Matches(boxTexts[shown - 1], QStringLiteral("(?:%1){%2}").arg(copy, QString::number(shown))))
+            << boxTexts[shown - 1].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRepeat, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithStamp" : "WithoutStamp";
+                         });
+
+// ---------------------------------------------------------------------------------------
+
+struct SendCase {
+    const char* name;
+    QString text;
+    QByteArray bytes;
+};
+
+void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalSend : public TerminalTest, public testing::WithParamInterface<SendCase> {};
+
+TEST_P(TerminalSend, SendsExactlyTheTextAndTheEchoShowsIt)
+{
+    const SendCase& c = GetParam();
+    enterTestMode(false, false);
+    edit(IDC_SEND_TEXT)->setPlainText(c.text);
+
+    click(IDC_SEND);
+    if (c.bytes.isEmpty())
+        QTest::qWait(1500); // a tick or more
+    else
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownBytes() == c.bytes; }, 3000)) << shownBytes().toStdString();
+
+    // Nothing added, and the tick that showed the echo sent nothing.
+    EXPECT_EQ(sentBytes(), c.bytes);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TerminalSend,
+    testing::Values(SendCase{"OneLine", "hello", "hello"},
+                    SendCase{"TwoLines", "ab\ncd", "ab\r\ncd"},
+                    SendCase{"EndsWithALineBreak", "ab\n", "ab\r\n"},
+                    SendCase{"Chinese", QString::fromUtf8("中文测试\n第二行"), "中文测试\r\n第二行"},
+                    SendCase{"NonBreakingSpace", QString::fromUtf8("a\u00A0b"), QByteArray("a\xC2\xA0") + "b"},
+                    SendCase{"Empty", "", ""}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+struct IdleCase {
+    const char* name;
+    bool testMode;
+    bool closePort;
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalIdle : public TerminalTest, public testing::WithParamInterface<IdleCase> {};
+
+TEST_P(TerminalIdle, TicksSendNothingAndShowNothing)
+{
+    if (GetParam().testMode)
+        click(IDC_COMM_TEST);
+    if (GetParam().closePort)
+        click(IDC_OPEN_CLOSE);
+    ASSERT_EQ(button(IDC_COMM_TEST)->isChecked(), GetParam().testMode);
+    ASSERT_TRUE(button(IDC_AUTO_REPEAT)->isChecked());
+
+    fromModule("hello");
+    QTest::qWait(2500);
+    EXPECT_EQ(sentBytes(), "");
+    EXPECT_EQ(shownBytes(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalIdle,
+                         testing::Values(IdleCase{"ConfigurationMode", false, false},
+                                         IdleCase{"PortClosedInTestMode", true, true}),
+                         testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+struct ZeroByteCase {
+    const char* name;
+    QByteArray chunk;
+    QByteArray shown;
+};
+
+void PrintTo(const ZeroByteCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalZeroByte : public TerminalTest, public testing::WithParamInterface<ZeroByteCase> {};
+
+TEST_P(TerminalZeroByte, EndsWhatTheTickShows)
+{
+    const ZeroByteCase& c = GetParam();
+    enterTestMode(false, true);
+    QPlainTextEdit* box = edit(IDC_RECEIVE_TEXT);
+
+    box->moveCursor(QTextCursor::Start);
+    fromModule(c.chunk);
+    QTest::qWait(1500); // a tick or more
+    EXPECT_TRUE(box->textCursor().atEnd());
+
+    // A later tick shows that the rest of the chunk is gone and that a tick showing
+    // nothing wrote no stamp.
+    fromModule("Z");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBytes().endsWith('Z'); }, 3000));
+    const QString first = c.shown.isEmpty() ? QString() : kStampPattern + Escaped(c.shown);
+    EXPECT_TRUE(Matches(shownBytes(), first + kStampPattern + "Z")) << shownBytes().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalZeroByte,
+                         testing::Values(ZeroByteCase{"First", QByteArray("\0AB", 3), ""},
+                                         ZeroByteCase{"FurtherOn", QByteArray("AB\0CD", 5), "AB"}),
+                         testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+struct LimitCase {
+    const char* name;
+    QString boxText;
+    bool typed; // by the user; otherwise already in the box
+    bool kept;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalLimit : public TerminalTest, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(TerminalLimit, ABoxOver500BytesStartsOverWithTheNextData)
+{
+    const LimitCase& c = GetParam();
+    enterTestMode(false, true);
+    QPlainTextEdit* box = edit(IDC_RECEIVE_TEXT);
+    if (c.typed) {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, c.boxText);
+    } else {
+        box->setPlainText(c.boxText);
+    }
+    const QByteArray before = shownBytes();
+    ASSERT_EQ(before.size(), c.kept ? 500 : 501);
+
+    fromModule("Z");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBytes() != before; }, 3000));
+    const QString kept = c.kept ? Escaped(before) : QString();
+    EXPECT_TRUE(Matches(shownBytes(), kept + kStampPattern + "Z")) << shownBytes().toStdString();
+}
+
+const QString kLineBreak = QStringLiteral("\n");
+const QString kChinese = QString::fromUtf8("中");
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TerminalLimit,
+    testing::Values(LimitCase{"Typed500Stays", QString(500, 'a'), true, true},
+                    LimitCase{"Typed501StartsOver", QString(501, 'a'), true, false},
+                    // A line break counts two, CR and LF.
+                    LimitCase{"LineBreak500Stays", QString(249, 'a') + kLineBreak + QString(249, 'b'), false, true},
+                    LimitCase{"LineBreak501StartsOver", QString(250, 'a') + kLineBreak + QString(249, 'b'), false, false},
+                    // A Chinese character counts three.
+                    LimitCase{"Chinese500Stays", kChinese.repeated(166) + kLineBreak, false, true},
+                    LimitCase{"Chinese501StartsOver", kChinese.repeated(167), false, false}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    QByteArray first;
+    QByteArray rest;
+    QByteArray whole;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalSplit : public TerminalTest, public testing::WithParamInterface<SplitCase> {};
+
+TEST_P(TerminalSplit, ACharacterSplitAcrossTicksShowsWhole)
+{
+    const SplitCase& c = GetParam();
+    enterTestMode(false, false);
+    // The rest follows right after the tick that took the first part.
+    watchReceiveBox([&] {
+        if (boxTexts.size() == 1)
+            fromModule(c.rest);
+    });
+
+    fromModule("A" + c.first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 2; }, 4000));
+    EXPECT_EQ(boxTexts, (std::vector<QByteArray>{"A", "A" + c.whole}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalSplit,
+                         testing::Values(SplitCase{"ChineseAfterOneByte", "\xE4", "\xB8\xAD", "中"},
+                                         SplitCase{"ChineseAfterTwoBytes", "\xE4\xB8", "\xAD", "中"},
+                                         SplitCase{"FourBytesAfterTwo", "\xF0\x9F", "\x98\x80", "\xF0\x9F\x98\x80"}),
+                         testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+// Where text stops following the module's stream text, from the best place to start in it.
+qsizetype StreamFollowedFor(const QByteArray& text)
+{
+    qsizetype best = 0;
+    for (std::size_t start = 0; start < sim::kStreamText.size(); ++start) {
+        qsizetype length = 0;
+        while (length < text.size()
+               && text[length] == sim::kStreamText[(start + static_cast<std::size_t>(length)) % sim::kStreamText.size()])
+            ++length;
+        best = std::max(best, length);
+    }
+    return best;
+}
+
+TEST_F(TerminalTest, AModuleThatNeverStopsLosesNoByte)
+{
+    enterTestMode(false, false);
+    watchReceiveBox();
+    startStream();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 5; }, 10000));
+
+    // What each tick added: a box over 500 bytes starts over.
+    QByteArray arrived;
+    QByteArray previous;
+    for (const QByteArray& text : boxTexts) {
+        if (previous.size() > 500) {
+            arrived += text;
+        } else {
+            EXPECT_TRUE(text.startsWith(previous));
+            arrived += text.mid(previous.size());
+        }
+        previous = text;
+    }
+    EXPECT_GT(arrived.size(), 1000);
+    EXPECT_EQ(StreamFollowedFor(arrived), arrived.size()) << arrived.toStdString();
+}
+
+enum class Effect { PortClosed, WindowEnded };
+
+struct InputCase {
+    const char* name;
+    int button;
+    Effect effect;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalStreamInput : public TerminalTest, public testing::WithParamInterface<InputCase> {
+protected:
+    bool tookEffect() const
+    {
+        return GetParam().effect == Effect::PortClosed ? caption(IDC_OPEN_CLOSE) == "打开" : !m_dialog->isVisible();
+    }
+};
+
+TEST_P(TerminalStreamInput, AClickTakesEffectWhileTheModuleNeverStops)
+{
+    enterTestMode(false, false);
+    watchReceiveBox();
+    startStream();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
+
+    // Posted from another thread, so that it can arrive while a tick is reading.
+    std::atomic<std::chrono::steady_clock::time_point> postedAt{};
+    std::thread user([&] {
+        std::this_thread::sleep_for(850ms);
+        postedAt = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(button(GetParam().button), &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    const bool done = QTest::qWaitFor([&] { return tookEffect(); }, 5000);
+    user.join();
+    ASSERT_TRUE(done);
+    EXPECT_LT(std::chrono::steady_clock::now() - postedAt.load(), 2s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStreamInput,
+                         testing::Values(InputCase{"OpenClose", IDC_OPEN_CLOSE, Effect::PortClosed},
+                                         InputCase{"Exit", IDC_EXIT, Effect::WindowEnded}),
+                         testing::PrintToStringParamName());
+
+} // namespace
