@@ -77,7 +77,6 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     , m_icon(QStringLiteral(":/mainframe.png"))
     , m_receiver(LocalEncodingIsUtf8())
 {
-    setWindowIcon(m_icon);
     m_controls = BuildDialog(*this, ConfigDialogTemplate());
     wireEventTable();
     // Enter in the receive box and Ctrl+Tab in either text box get the dialog's treatment.
