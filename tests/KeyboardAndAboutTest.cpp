@@ -118,6 +118,25 @@ TEST_F(KeyboardTest, F1AndTheAboutEntryOpenTheChineseAboutBox)
     }
 }
 
+TEST_F(KeyboardTest, TheTimerKeepsTickingWhileTheAboutBoxIsOpen)
+{
+    sim::ModuleSimulator& module = addModule();
+    openWindow();
+    click(IDC_COMM_TEST); // AutoRepeat is checked: every tick sends the greeting
+    module.activity().clear();
+
+    std::size_t receivedWhileOpen = 0;
+    WhileModalOpen(
+        [&](QWidget*) {
+            QTest::qWait(2500);
+            receivedWhileOpen = module.activity().received().size();
+        },
+        Qt::Key_Escape);
+    pressKey(IDC_EXIT, Qt::Key_F1);
+    EXPECT_GT(receivedWhileOpen, 0u) << "no tick ran while the About box was open";
+    EXPECT_FALSE(edit(IDC_RECEIVE_TEXT)->toPlainText().isEmpty());
+}
+
 TEST_F(KeyboardTest, TheWindowMenuEndsWithOneSeparatorAndTheAboutEntry)
 {
     addModule();
