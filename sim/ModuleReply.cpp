@@ -2,6 +2,8 @@
 
 #include "HexCodec.h"
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -17,8 +19,9 @@ std::vector<std::uint8_t> ReplyTo(CommandKind kind, const ModuleConfig& config, 
     if (faults.errorReply) {
         reply.assign(std::begin(kErrorReply), std::end(kErrorReply));
     } else if (kind == CommandKind::Read) {
-        reply.push_back(faults.replyLeadByte.value_or(kConfigLeadByte));
-        reply.insert(reply.end(), config.begin(), config.end());
+        reply.resize(1 + config.size());
+        reply[0] = faults.replyLeadByte.value_or(kConfigLeadByte);
+        std::copy(config.begin(), config.end(), reply.begin() + 1);
     } else {
         reply.assign(std::begin(kAcknowledgement), std::end(kAcknowledgement));
         if (faults.ackThirdByte)

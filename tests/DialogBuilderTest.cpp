@@ -67,16 +67,18 @@ TEST_P(DialogBuilderTest, EveryControlIsBuiltAsItsTemplateRowSays)
         SCOPED_TRACE(std::string("row ") + std::to_string(row + 1) + " " + control.name);
         if (control.id == IDC_STATIC) {
             // Controls without an identifier are never reached by the program: only their text matters.
-            if (control.kind != ControlKind::StaticIcon)
+            if (control.kind != ControlKind::StaticIcon) {
                 EXPECT_TRUE(unnamedTexts.contains(QString::fromUtf8(control.text)));
+            }
             continue;
         }
         QWidget* widget = controls.value(control.id);
         ASSERT_TRUE(widget);
         EXPECT_EQ(widget->objectName(), QString::fromUtf8(control.name));
         EXPECT_TRUE(IsOfKind(widget, control.kind));
-        if (control.kind != ControlKind::DropDownList && control.kind != ControlKind::StaticIcon)
+        if (control.kind != ControlKind::DropDownList && control.kind != ControlKind::StaticIcon) {
             EXPECT_EQ(TextOf(widget), QString::fromUtf8(control.text));
+        }
         EXPECT_EQ(widget->isVisibleTo(&dialog), control.visible);
         EXPECT_EQ(widget->isEnabled(), control.enabled);
         EXPECT_EQ(widget->pos(), QPoint(units.toPixelsX(control.x), units.toPixelsY(control.y)));
@@ -84,14 +86,18 @@ TEST_P(DialogBuilderTest, EveryControlIsBuiltAsItsTemplateRowSays)
         const bool takesFocus = (control.styles & TabStop) && control.kind != ControlKind::StaticText
             && control.kind != ControlKind::GroupBox && control.kind != ControlKind::StaticIcon;
         EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, takesFocus);
-        if (auto* button = qobject_cast<QPushButton*>(widget))
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
             EXPECT_EQ(button->isDefault(), bool(control.styles & DefaultButton));
-        if (auto* label = qobject_cast<QLabel*>(widget); label && control.kind == ControlKind::StaticText)
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label && control.kind == ControlKind::StaticText) {
             EXPECT_EQ(bool(label->alignment() & Qt::AlignRight), bool(control.styles & RightAligned));
-        if (auto* list = qobject_cast<QComboBox*>(widget))
+        }
+        if (auto* list = qobject_cast<QComboBox*>(widget)) {
             EXPECT_EQ(list->currentIndex(), -1) << "no list has a selection until the program makes one";
-        if (auto* box = qobject_cast<QCheckBox*>(widget))
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
             EXPECT_FALSE(box->isChecked());
+        }
     }
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(dialogTemplate.caption));
     EXPECT_EQ(dialog.size(), QSize(units.toPixelsX(dialogTemplate.width), units.toPixelsY(dialogTemplate.height)));
