@@ -1,5 +1,7 @@
 #include "SlaveTerminal.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -9,13 +11,14 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // One poll and read of whatever is waiting; false when nothing came within the wait.
-bool ReadSome(int fd, Bytes& into, std::chrono::milliseconds wait)
+// Reads what is waiting, at most limit bytes, after waiting up to wait for the first.
+bool ReadSome(int fd, Bytes& into, std::chrono::milliseconds wait, std::size_t limit)
 {
     pollfd pfd{fd, POLLIN, 0};
     if (poll(&pfd, 1, static_cast<int>(std::max<long long>(wait.count(), 0))) <= 0)
         return false;
     std::uint8_t buffer[256];
-    const ssize_t count = read(fd, buffer, sizeof buffer);
+    const ssize_t count = read(fd, buffer, std::min(limit, sizeof buffer));
     if (count <= 0)
         return false;
     into.insert(into.end(), buffer, buffer + count);
@@ -69,7 +72,7 @@ Bytes SlaveTerminal::receive(std::size_t count, std::chrono::milliseconds timeou
     const Clock::time_point deadline = Clock::now() + timeout;
     while (bytes.size() < count) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !ReadSome(m_fd, bytes, left))
+        if (left.count() <= 0 || !ReadSome(m_fd, bytes, left, count - bytes.size()))
             break;
     }
     return bytes;
@@ -79,7 +82,7 @@ Bytes SlaveTerminal::receiveUntilQuiet(std::chrono::milliseconds quiet)
 {
     Bytes bytes;
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < giveUp && ReadSome(m_fd, bytes, quiet)) {
+    while (Clock::now() < giveUp && ReadSome(m_fd, bytes, quiet, SIZE_MAX)) {
     }
     return bytes;
 }
