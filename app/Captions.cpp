@@ -53,6 +53,8 @@ QString MessageText(Message message, bool chinese, const QString& portName)
         return chinese ? QStringLiteral("没有响应!") : QStringLiteral("Timeout!");
     case Message::ReadSucceeded:
         return chinese ? QStringLiteral("读取成功!") : QStringLiteral("Reading succeeded!");
+    case Message::DeviceLost:
+        return chinese ? portName + QStringLiteral("已断开!") : portName + QStringLiteral(" disconnected!");
     }
     return QString();
 }
@@ -78,6 +80,14 @@ QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device
         break;
     }
     return chinese ? QStringLiteral("%1：%2").arg(device, detail) : QStringLiteral("%1: %2").arg(device, detail);
+}
+
+QString DeviceLostReason(const QString& device, bool chinese)
+{
+    return chinese ? QStringLiteral("设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。").arg(device)
+                   : QStringLiteral("The device %1 has gone (unplugged or switched off), so the port is closed. "
+                                    "Check the connection, then open the port again.")
+                         .arg(device);
 }
 
 QString PortTooltip(const QString& listedName, bool chinese)

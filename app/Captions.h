@@ -26,9 +26,10 @@ enum class Message {
     ConfigSucceeded,
     Timeout,
     ReadSucceeded,
+    DeviceLost,
 };
 
-// A message's text in the language of the moment; portName fills the open failure.
+// A message's text in the language of the moment; portName fills the open failure and the lost device.
 QString MessageText(Message message, bool chinese, const QString& portName = QString());
 
 // Which device a listed port name leads to, for the port list's tooltip.
@@ -36,3 +37,6 @@ QString PortTooltip(const QString& listedName, bool chinese);
 
 // Why an open failed, in words a Linux user can act on.
 QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device, const QString& detail, bool chinese);
+
+// What became of a device that went away under an open port, and what to do.
+QString DeviceLostReason(const QString& device, bool chinese);

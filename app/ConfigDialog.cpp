@@ -84,6 +84,9 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     GetDlgItem(IDC_SEND_TEXT)->installEventFilter(this);
     // The port list tells, on hovering, which device the chosen name leads to right now.
     GetDlgItem(IDC_PORT)->installEventFilter(this);
+    connect(&m_collector, &TerminalCollector::collected, this,
+            [this](const QByteArray& bytes) { showReceived(bytes, TerminalReceiver::End::Tick); });
+    connect(&m_port, &SerialPort::deviceLost, this, &ConfigDialog::onDeviceLost);
     OnInitDialog();
 }
 
@@ -157,6 +160,15 @@ void ConfigDialog::OnSysCommand(unsigned id, long /*parameter*/)
 void ConfigDialog::OnExit()
 {
     accept();
+}
+
+// However the window ends, the test terminal shows what it has collected first; the
+// timer ends with the window.
+void ConfigDialog::done(int result)
+{
+    showCollectedNow();
+    m_timer.stop();
+    QDialog::done(result);
 }
 
 void ConfigDialog::contextMenuEvent(QContextMenuEvent* event)

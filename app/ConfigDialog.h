@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SerialPort.h"
+#include "TerminalCollector.h"
 #include "TerminalReceiver.h"
 
 #include <QDialog>
@@ -57,6 +58,7 @@ public:
     bool isChinese() const { return m_language != 0; }
 
 protected:
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -78,12 +80,21 @@ private:
     void showMessage(const QString& text);
     QByteArray bytesOf(int editId) const;
     void giveInitialFocus();
+    void showReceived(const QByteArray& arrived, TerminalReceiver::End end);
+    void showCollectedNow();
+    void onDeviceLost();
+    void endExchange();
 
     int m_language = 1;
     SerialPort m_port;
     QIcon m_icon;
     QTimer m_timer;
     TerminalReceiver m_receiver;
+    TerminalCollector m_collector{m_port};
+    // Read or Config is talking to the module or showing its outcome; a device lost
+    // meanwhile is dealt with once it is done.
+    bool m_exchangeRunning = false;
+    bool m_deviceLostInExchange = false;
     QHash<int, QWidget*> m_controls;
     QWidget* m_killFocusSource = nullptr;
 };

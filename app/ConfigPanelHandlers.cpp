@@ -61,6 +61,7 @@ void ConfigDialog::RebuildConfigText()
     setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(config.data(), config.size())));
 
     // Any change of the configuration ends communication test mode.
+    showCollectedNow();
     setChecked(IDC_COMM_TEST, false);
     if (m_port.isOpen())
         ApplyOperatingMode();

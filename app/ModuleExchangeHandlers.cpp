@@ -8,8 +8,12 @@
 #include "ModuleProtocol.h"
 #include "ResourceIds.h"
 
+#include <utility>
+
 void ConfigDialog::OnRead()
 {
+    showCollectedNow();
+    m_exchangeRunning = true;
     m_port.purge(true, true);
     // Only the checks change: the line stays as it is.
     setChecked(IDC_AUTO_REPEAT, false);
@@ -28,10 +32,13 @@ void ConfigDialog::OnRead()
     }
     showMessage(MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));
     enable(IDC_READ, true);
+    endExchange();
 }
 
 void ConfigDialog::OnConfig()
 {
+    showCollectedNow();
+    m_exchangeRunning = true;
     m_port.purge(true, true);
     setChecked(IDC_AUTO_REPEAT, false);
     setChecked(IDC_COMM_TEST, false);
@@ -46,4 +53,13 @@ void ConfigDialog::OnConfig()
     }
     showMessage(MessageText(outcome, isChinese()));
     enable(IDC_CONFIG, true);
+    endExchange();
+}
+
+// A device lost during the exchange has been reported by its outcome; the port closes now.
+void ConfigDialog::endExchange()
+{
+    m_exchangeRunning = false;
+    if (std::exchange(m_deviceLostInExchange, false))
+        OnOpenClose();
 }

@@ -24,6 +24,7 @@ void ConfigDialog::OpenPort()
 
 void ConfigDialog::OnOpenClose()
 {
+    showCollectedNow();
     if (!m_port.isOpen()) {
         OpenPort();
         if (!m_port.isOpen())
@@ -43,6 +44,7 @@ void ConfigDialog::OnOpenClose()
 
 void ConfigDialog::OnSelChangePort()
 {
+    showCollectedNow();
     if (m_port.isOpen()) {
         m_port.close();
         setText(IDC_OPEN_CLOSE, OpenCloseCaption(false, isChinese()));
@@ -55,6 +57,7 @@ void ConfigDialog::OnSelChangePort()
 
 void ConfigDialog::ApplyOperatingMode()
 {
+    showCollectedNow();
     const bool testMode = isChecked(IDC_COMM_TEST);
     const LineSettings settings = testMode
         ? TestModeSettings(text(IDC_BAUD).toStdString(), text(IDC_DATA_BITS).toStdString(),

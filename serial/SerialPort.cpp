@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include "LineReadback.h"
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kReadTimeoutMs = 100;
 constexpr int kWriteStallMs = 2000; // give up a write only when the device takes nothing for this long
+constexpr qint64 kReadBufferBytes = 64 * 1024; // over five seconds at 115200 baud
 
 bool ToQt(const LineSettings& s, QSerialPort::DataBits& dataBits, QSerialPort::Parity& parity,
           QSerialPort::StopBits& stopBits)
@@ -38,25 +40,50 @@ bool ToQt(const LineSettings& s, QSerialPort::DataBits& dataBits, QSerialPort::P
 
 } // namespace
 
-SerialPort::SerialPort()
+SerialPort::SerialPort(QObject* parent)
+    : QObject(parent)
 {
-    // Queued: the port is not closed from inside its own notification.
-    QObject::connect(
-        &m_port, &QSerialPort::errorOccurred, &m_port, [this](QSerialPort::SerialPortError error) { onError(error); },
+    // Like a driver's input buffer: a chatty device that nobody reads fills it and no more.
+    m_port.setReadBufferSize(kReadBufferBytes);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::bytesArrived);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+}
+
+void SerialPort::onError(QSerialPort::SerialPortError error)
+{
+    if (!m_port.isOpen() || !deviceGone(error))
+        return;
+    // A device that has gone keeps signalling that it can be read; left open, it would keep
+    // the program busy for nothing. Released later: not from inside the port's own notification.
+    QMetaObject::invokeMethod(
+        this,
+        [this, openCount = m_openCount] {
+            if (openCount != m_openCount || !m_port.isOpen())
+                return;
+            m_port.close();
+            emit deviceLost();
+        },
         Qt::QueuedConnection);
 }
 
-// A device that has gone keeps signalling that it can be read; left open, it would keep the
-// program busy for nothing.
-void SerialPort::onError(QSerialPort::SerialPortError error)
+// Qt tells an unplugged device by ResourceError on some systems; on Linux a hung-up
+// terminal reads as empty, which Qt calls a ReadError, so the descriptor is asked.
+bool SerialPort::deviceGone(QSerialPort::SerialPortError error) const
 {
-    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && m_port.isOpen())
-        m_port.close();
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError)
+        return false;
+#ifdef Q_OS_UNIX
+    pollfd state{static_cast<int>(m_port.handle()), 0, 0};
+    return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return error == QSerialPort::ResourceError;
+#endif
 }
 
 bool SerialPort::open(const QString& listedName)
 {
     close();
+    ++m_openCount;
     m_openFailure = OpenFailure::None;
     m_openErrorText.clear();
     m_devicePath = DevicePathFor(listedName);
@@ -175,4 +202,15 @@ bool SerialPort::readByte(std::uint8_t& byte)
         return false;
     byte = static_cast<std::uint8_t>(c);
     return true;
+}
+
+void SerialPort::send(const QByteArray& bytes)
+{
+    if (m_port.isOpen())
+        m_port.write(bytes);
+}
+
+QByteArray SerialPort::takeArrived()
+{
+    return m_port.isOpen() ? m_port.readAll() : QByteArray();
 }

@@ -3,14 +3,22 @@
 #include "ByteLink.h"
 #include "LineSettings.h"
 
+#include <QByteArray>
+#include <QObject>
 #include <QSerialPort>
 #include <QString>
 
 // The one serial port of the window. Closed, every operation does nothing: reads are
 // empty, writes send nothing, line settings are refused.
-class SerialPort : public ByteLink {
+//
+// Two ways to use it: the module exchanges read and write through ByteLink and wait on
+// the line; the test terminal sends and takes what has arrived without ever waiting,
+// told by bytesArrived when there is something to take.
+class SerialPort : public QObject, public ByteLink {
+    Q_OBJECT
+
 public:
-    SerialPort();
+    explicit SerialPort(QObject* parent = nullptr);
 
     enum class OpenFailure { None, NoSuchDevice, NoPermission, InUse, Other };
 
@@ -19,7 +27,7 @@ public:
     void close();
     bool isOpen() const;
 
-    // Why the last open failed, and the device it tried.
+    // Why the last open failed, and the device it tried (or, once open, the device in use).
     OpenFailure openFailure() const { return m_openFailure; }
     QString devicePath() const { return m_devicePath; }
     QString openErrorText() const { return m_openErrorText; }
@@ -31,14 +39,28 @@ public:
     void write(const std::uint8_t* bytes, std::size_t count) override;
     bool readByte(std::uint8_t& byte) override;
 
+    // Queues the bytes; they go out as the line takes them, in order.
+    void send(const QByteArray& bytes);
+    // Everything that has arrived and not been read yet.
+    QByteArray takeArrived();
+
+signals:
+    void bytesArrived();
+    // The device went away while open (unplugged, or its far side ended). Sent once per
+    // open; the device is released at once, and the port counts as open until closed.
+    void deviceLost();
+
 private:
     bool settingsKept(const LineSettings& wanted);
     void onError(QSerialPort::SerialPortError error);
+    bool deviceGone(QSerialPort::SerialPortError error) const;
 
     QSerialPort m_port;
-    // Open as far as the window is concerned. The device below may have gone (unplugged,
-    // its far side ended); then it is released, and every operation fails until the next open.
+    // Open as far as the window is concerned. The device below may have gone; then it is
+    // released, and every operation fails until the next open.
     bool m_open = false;
+    // Counts the opens, so that a release meant for one device never reaches the next.
+    unsigned m_openCount = 0;
     OpenFailure m_openFailure = OpenFailure::None;
     QString m_devicePath;
     QString m_openErrorText;

@@ -9,31 +9,22 @@ constexpr qsizetype kReceiveLimit = 500;
 
 } // namespace
 
-QByteArray TerminalReceiver::drain(ByteLink& link)
+QByteArray TerminalReceiver::take(const QByteArray& arrived, End end)
 {
-    QByteArray chunk;
-    const auto deadline = std::chrono::steady_clock::now() + kDrainBound;
-    std::uint8_t byte = 0;
-    bool cutShort = false;
-    while (link.readByte(byte)) {
-        chunk.append(static_cast<char>(byte));
-        if (std::chrono::steady_clock::now() >= deadline) {
-            cutShort = true;
-            break;
-        }
-    }
-    // A quiet tick shows whatever was kept back, whole or not, so that nothing is lost.
-    if (chunk.isEmpty())
-        return std::exchange(m_heldBack, QByteArray());
+    QByteArray chunk = std::exchange(m_heldBack, QByteArray()) + arrived;
+    if (!chunk.isEmpty() && std::exchange(m_shownEndsWithCr, false) && chunk.startsWith('\n'))
+        chunk.remove(0, 1);
 
-    chunk.prepend(std::exchange(m_heldBack, QByteArray()));
-    int tail = m_holdBackUtf8 ? IncompleteUtf8Tail(chunk) : 0;
-    // The box turns a lone CR into a line break, so a CR LF that the bound splits would
-    // show as two; a CR that ends a burst is shown at once.
-    if (tail == 0 && cutShort && chunk.endsWith('\r'))
-        tail = 1;
-    m_heldBack = chunk.right(tail);
-    chunk.chop(tail);
+    const qsizetype zero = chunk.indexOf('\0');
+    if (zero >= 0) {
+        chunk.truncate(zero);
+    } else if (m_holdBackUtf8 && end == End::Tick && !arrived.isEmpty()) {
+        const int tail = IncompleteUtf8Tail(chunk);
+        m_heldBack = chunk.right(tail);
+        chunk.chop(tail);
+    }
+    if (!chunk.isEmpty())
+        m_shownEndsWithCr = chunk.endsWith('\r');
     return chunk;
 }
 
@@ -56,10 +47,8 @@ int IncompleteUtf8Tail(const QByteArray& data)
     return 0;
 }
 
-std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& chunk, const QByteArray& stamp)
+std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& shown, const QByteArray& stamp)
 {
-    const qsizetype end = chunk.indexOf('\0');
-    const QByteArray shown = end < 0 ? chunk : chunk.left(end);
     if (shown.isEmpty())
         return std::nullopt;
 

@@ -36,7 +36,8 @@ struct Faults {
     bool stream = false;
 };
 
-// What the stream switch sends, over and over.
-inline constexpr std::string_view kStreamText = "STREAM TEST 0123456789\r\n";
+// What the stream switch sends, over and over: UTF-8 with characters of three bytes,
+// so that a character cut in two would show.
+inline constexpr std::string_view kStreamText = "STREAM TEST 0123456789 数据流\r\n";
 
 } // namespace sim

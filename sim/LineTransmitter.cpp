@@ -7,6 +7,14 @@
 
 namespace sim {
 
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr SimClock::duration kHandoverInterval = 1ms;
+
+} // namespace
+
 void LineTransmitter::queue(std::vector<std::uint8_t> bytes, SimClock::time_point notBefore,
                             SimClock::duration gap, bool isReply)
 {
@@ -24,38 +32,48 @@ std::optional<SimClock::time_point> LineTransmitter::nextDue(bool streaming, Sim
     return std::nullopt;
 }
 
-std::optional<ReplySent> LineTransmitter::sendDue(int fd, SimClock::time_point now, SimClock::duration byteTime,
-                                                  bool streaming)
+std::optional<SimClock::time_point> LineTransmitter::nextHandover(bool streaming, SimClock::duration byteTime) const
 {
     const std::optional<SimClock::time_point> due = nextDue(streaming, byteTime);
-    if (!due || now < *due)
+    if (!due)
         return std::nullopt;
+    return std::max(*due, m_lastHandover + kHandoverInterval);
+}
 
-    // A byte the far side has no room for is lost, as on a real line; the master is
-    // non-blocking so the simulator never waits for the program to read.
-    if (m_queue.empty()) {
-        const std::uint8_t byte = static_cast<std::uint8_t>(kStreamText[m_streamPosition]);
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
-        m_streamPosition = (m_streamPosition + 1) % kStreamText.size();
-        m_lineFreeAt = SimClock::now();
-        return std::nullopt;
+std::vector<ReplySent> LineTransmitter::sendDue(int fd, SimClock::time_point now, SimClock::duration byteTime,
+                                                bool streaming)
+{
+    // A stream switched on now starts now, not where the line last fell silent.
+    if (streaming && !m_streaming)
+        m_lineFreeAt = std::max(m_lineFreeAt, now);
+    m_streaming = streaming;
+
+    std::vector<std::uint8_t> batch;
+    std::vector<ReplySent> finished;
+    for (auto due = nextDue(streaming, byteTime); due && *due <= now; due = nextDue(streaming, byteTime)) {
+        m_lineFreeAt = *due;
+        if (m_queue.empty()) {
+            batch.push_back(static_cast<std::uint8_t>(kStreamText[m_streamPosition]));
+            m_streamPosition = (m_streamPosition + 1) % kStreamText.size();
+            continue;
+        }
+        Transmission& head = m_queue.front();
+        if (head.sent == 0)
+            head.firstWritten = now;
+        batch.push_back(head.bytes[head.sent++]);
+        head.nextAt = m_lineFreeAt + head.gap;
+        if (head.sent == head.bytes.size()) {
+            if (head.isReply)
+                finished.push_back(ReplySent{std::move(head.bytes), head.firstWritten, now});
+            m_queue.pop_front();
+        }
     }
-
-    Transmission& head = m_queue.front();
-    [[maybe_unused]] const ssize_t written = ::write(fd, &head.bytes[head.sent], 1);
-    const SimClock::time_point writtenAt = SimClock::now();
-    if (head.sent == 0)
-        head.firstWritten = writtenAt;
-    ++head.sent;
-    m_lineFreeAt = writtenAt;
-    head.nextAt = m_lineFreeAt + head.gap;
-    if (head.sent < head.bytes.size())
-        return std::nullopt;
-
-    std::optional<ReplySent> finished;
-    if (head.isReply)
-        finished = ReplySent{std::move(head.bytes), head.firstWritten, writtenAt};
-    m_queue.pop_front();
+    if (batch.empty())
+        return finished;
+    // Bytes the far side has no room for are lost, as on a real line; the master is
+    // non-blocking so the simulator never waits for the program to read.
+    [[maybe_unused]] const ssize_t written = ::write(fd, batch.data(), batch.size());
+    m_lastHandover = now;
     return finished;
 }
 
@@ -63,6 +81,8 @@ void LineTransmitter::clear()
 {
     m_queue.clear();
     m_lineFreeAt = {};
+    m_lastHandover = {};
+    m_streaming = false;
     m_streamPosition = 0;
 }
 

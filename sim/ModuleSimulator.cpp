@@ -142,13 +142,13 @@ void ModuleSimulator::run()
         const SimClock::duration byteTime = CurrentByteTime(masterFd);
         const SimClock::time_point now = SimClock::now();
         echo(m_gatherer.takeStalled(now));
-        if (std::optional<ReplySent> reply = m_transmitter.sendDue(masterFd, now, byteTime, streaming))
-            m_activity.addReply(*reply);
+        for (const ReplySent& reply : m_transmitter.sendDue(masterFd, now, byteTime, streaming))
+            m_activity.addReply(reply);
 
         // Sleep until the next byte is due or a frame would stall, unless the program
         // sends something or we are woken.
         const std::optional<SimClock::time_point> wakeAt =
-            Earliest(m_transmitter.nextDue(streaming, byteTime), m_gatherer.stallDeadline());
+            Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline());
         timespec timeout{};
         if (wakeAt)
             timeout = ToTimespec(*wakeAt - SimClock::now());

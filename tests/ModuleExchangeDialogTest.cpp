@@ -217,44 +217,62 @@ TEST_F(ExchangeTimingTest, ReadAndConfigLeaveTheLineAsItIsAndOnlyUncheck)
     EXPECT_EQ(*lineOf(module), kConfigurationMode);
 }
 
-TEST_F(ExchangeTimingTest, AModuleThatVanishesMidExchangeEndsItAndComesBack)
+struct VanishCase {
+    const char* name;
+    int button;
+    const char* outcome;
+};
+
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+
+class VanishingModuleTest : public DialogTest, public testing::WithParamInterface<VanishCase> {};
+
+// Only the exchange's own outcome is shown; the port closes once it is dismissed.
+TEST_P(VanishingModuleTest, EndsTheExchangeClosesThePortAndComesBack)
 {
     sim::Options slow;
     slow.faults.replyGap = 60ms;
     sim::ModuleSimulator& module = addModule("COM1", slow);
-    ConfigDialog& dialog = openWindow();
+    openWindow();
+    std::optional<QString> captionWhileShown;
+    whileMessageShown = [&](const ShownMessage&) { captionWhileShown = caption(IDC_OPEN_CLOSE); };
 
     std::thread pull([&] {
         module.activity().waitForCommands(1, 2s);
         std::this_thread::sleep_for(100ms);
         module.stop();
     });
-    click(IDC_READ);
+    click(GetParam().button);
     pull.join();
+    QTest::qWait(200); // anything the port still had to say
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "没有响应!");
+    EXPECT_EQ(messages[0].text, GetParam().outcome);
+    EXPECT_EQ(captionWhileShown, "关闭");
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    for (int id : {IDC_CONFIG, IDC_READ, IDC_SEND, IDC_AUTO_REPEAT, IDC_DISPLAY_TIME, IDC_COMM_TEST})
+        EXPECT_FALSE(item(id)->isEnabled()) << id;
 
-    // Gone, with the port still open: the window idles without spinning.
+    // Closed, the window idles without spinning.
     const std::clock_t before = std::clock();
     QTest::qWait(1500);
     const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuSeconds, 0.5);
-    click(IDC_CONFIG);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "没有响应或应答错误!");
 
-    // The module returns under the same name: close, open, read.
+    // The module returns under the same name: open, read.
     links.clear();
     sim::ModuleSimulator& back = addModule("COM1", sim::Options{.config = kOther});
     click(IDC_OPEN_CLOSE);
-    click(IDC_OPEN_CLOSE);
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
     click(IDC_READ);
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[2].text, "读取成功!");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "读取成功!");
     EXPECT_EQ(configText(), "0820020A080202");
     EXPECT_EQ(back.activity().commands().size(), 1u);
-    Q_UNUSED(dialog);
 }
+
+INSTANTIATE_TEST_SUITE_P(Module, VanishingModuleTest,
+                         testing::Values(VanishCase{"DuringRead", IDC_READ, "没有响应!"},
+                                         VanishCase{"DuringConfig", IDC_CONFIG, "没有响应或应答错误!"}),
+                         testing::PrintToStringParamName());
 
 } // namespace

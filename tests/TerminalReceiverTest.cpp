@@ -1,19 +1,14 @@
-// The receive side of the test terminal: what one tick takes from the line and how it
-// joins the receive box.
-#include "ScriptedLink.h"
+// The receive side of the test terminal: what one showing makes of the bytes that came,
+// and how it joins the receive box.
 #include "TerminalReceiver.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -22,11 +17,7 @@ QByteArray Text(const char* bytes, qsizetype size = -1)
     return size < 0 ? QByteArray(bytes) : QByteArray(bytes, size);
 }
 
-void Load(ScriptedLink& link, const QByteArray& bytes)
-{
-    for (const char byte : bytes)
-        link.thenBytes({static_cast<std::uint8_t>(byte)});
-}
+using End = TerminalReceiver::End;
 
 // ---------------------------------------------------------------------------------------
 
@@ -59,10 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"NoStamp", "old", "ABC", {}, QByteArray("oldABC")},
         ComposeCase{"Exactly500Stays", k500, "ABC", kStamp, k500 + kStamp + "ABC"},
         ComposeCase{"Over500StartsOver", k501, "ABC", kStamp, kStamp + "ABC"},
-        ComposeCase{"NothingCame", "old", {}, kStamp, std::nullopt},
-        // A chunk that shows nothing leaves even a long box as it is.
-        ComposeCase{"ZeroFirstShowsNothing", k501, Text("\0AB", 3), kStamp, std::nullopt},
-        ComposeCase{"ZeroFurtherOnCuts", "old", Text("AB\0CD", 5), {}, QByteArray("oldAB")}),
+        // Nothing to show leaves even a long box as it is.
+        ComposeCase{"NothingToShow", k501, {}, kStamp, std::nullopt}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -112,80 +101,43 @@ TEST(TerminalStamp, ShowsLocalTimeAsTwoDigitFields)
 
 // ---------------------------------------------------------------------------------------
 
-TEST(TerminalDrain, EndsAtTheFirstEmptyRead)
-{
-    ScriptedLink link;
-    link.thenBytes({'a', 'b'}).thenEmptyReads(1).thenBytes({'c', 'd'});
-    TerminalReceiver receiver(true);
-
-    EXPECT_EQ(receiver.drain(link), "ab");
-    EXPECT_EQ(link.transcript(), (std::vector<std::string>{"read 61", "read 62", "read -"}));
-    EXPECT_EQ(receiver.drain(link), "cd");
-}
-
-// A module that never stops sending: every read brings the next byte of its text, about a
-// byte time apart.
-class EndlessLink : public ByteLink {
-public:
-    explicit EndlessLink(QByteArray text) : m_text(std::move(text)) {}
-
-    void purge(bool, bool) override {}
-    void write(const std::uint8_t*, std::size_t) override {}
-    bool readByte(std::uint8_t& byte) override
-    {
-        std::this_thread::sleep_for(1ms);
-        byte = static_cast<std::uint8_t>(m_text[static_cast<qsizetype>(m_sent++ % m_text.size())]);
-        return true;
-    }
-
-    std::size_t sent() const { return m_sent; }
-
-private:
-    QByteArray m_text;
-    std::size_t m_sent = 0;
+// What successive showings make of the bytes that arrived for each.
+struct TakeCase {
+    const char* name;
+    std::vector<QByteArray> arrived;
+    std::vector<QByteArray> shown;
 };
 
-TEST(TerminalDrain, ANeverEndingLineEndsTheTickWithEveryByteRead)
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalTake : public testing::TestWithParam<TakeCase> {};
+
+TEST_P(TerminalTake, ShowsWhatArrived)
 {
-    EndlessLink link("abcdefghijklmnopqrstuvwxyz");
     TerminalReceiver receiver(true);
-
-    const auto start = std::chrono::steady_clock::now();
-    const QByteArray first = receiver.drain(link);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    ASSERT_FALSE(first.isEmpty());
-    EXPECT_EQ(static_cast<std::size_t>(first.size()), link.sent());
-
-    // The next tick goes on where this one stopped.
-    const QByteArray second = receiver.drain(link);
-    ASSERT_FALSE(second.isEmpty());
-    EXPECT_EQ(second[0], 'a' + first.size() % 26);
-    EXPECT_EQ(static_cast<std::size_t>(first.size() + second.size()), link.sent());
+    std::vector<QByteArray> shown;
+    for (const QByteArray& arrived : GetParam().arrived)
+        shown.push_back(receiver.take(arrived, End::Tick));
+    EXPECT_EQ(shown, GetParam().shown);
 }
 
-TEST(TerminalDrain, ATickCutShortKeepsATrailingCarriageReturnForTheNext)
-{
-    // Every tick ends on a CR here; shown at once, a CR LF that the cut splits would show
-    // as two line breaks.
-    EndlessLink link("\r");
-    TerminalReceiver receiver(true);
-
-    const QByteArray first = receiver.drain(link);
-    EXPECT_EQ(static_cast<std::size_t>(first.size()), link.sent() - 1);
-    const QByteArray second = receiver.drain(link);
-    EXPECT_EQ(static_cast<std::size_t>(first.size() + second.size()), link.sent() - 1);
-}
-
-TEST(TerminalDrain, ABurstEndingOnACarriageReturnShowsItAtOnce)
-{
-    ScriptedLink link;
-    link.thenBytes({'O', 'K', '\r'});
-    TerminalReceiver receiver(true);
-
-    EXPECT_EQ(receiver.drain(link), "OK\r");
-}
-
-// ---------------------------------------------------------------------------------------
+INSTANTIATE_TEST_SUITE_P(
+    Showings, TerminalTake,
+    testing::Values(
+        TakeCase{"BytesAsTheyCame", {"abc", "def"}, {"abc", "def"}},
+        TakeCase{"NothingCame", {""}, {""}},
+        // The first 0x00 ends what is shown; the rest of those bytes is lost.
+        TakeCase{"ZeroFirstShowsNothing", {Text("\0AB", 3), "C"}, {"", "C"}},
+        TakeCase{"ZeroFurtherOnCuts", {Text("AB\0CD", 5), "E"}, {"AB", "E"}},
+        TakeCase{"ZeroBeforeASplitCharacterKeepsNothingBack", {Text("A\0\xE4", 3), "B"}, {"A", "B"}},
+        // The box shows a CR as a line break: the LF that completes it must not add another.
+        TakeCase{"CrLfSplitShowsOneLineBreak", {"ab\r", "\ncd"}, {"ab\r", "cd"}},
+        TakeCase{"CrLfSplitByAQuietTick", {"ab\r", "", "\ncd"}, {"ab\r", "", "cd"}},
+        TakeCase{"LfAloneAfterCrShowsNothing", {"ab\r", "\n", "\n"}, {"ab\r", "", "\n"}},
+        TakeCase{"CrLfWholeStaysAsItIs", {"ab\r\n", "\ncd"}, {"ab\r\n", "\ncd"}},
+        TakeCase{"LfAfterTextIsItsOwn", {"ab", "\ncd"}, {"ab", "\ncd"}},
+        TakeCase{"BytesBetweenCrAndLfEvenUnshown", {"ab\r", Text("\0x", 2), "\ncd"}, {"ab\r", "", "\ncd"}}),
+    testing::PrintToStringParamName());
 
 // Something that shows as one on the screen, split after its first `split` bytes by the
 // end of a tick.
@@ -205,25 +157,28 @@ protected:
 
 TEST_P(TerminalHoldBack, ASplitCharacterShowsWholeWithTheNextTick)
 {
-    ScriptedLink link;
-    Load(link, "x" + head());
-    link.thenEmptyReads(1);
-    Load(link, rest() + "y");
     TerminalReceiver receiver(true);
 
-    EXPECT_EQ(receiver.drain(link), "x");
-    EXPECT_EQ(receiver.drain(link), GetParam().whole + "y");
+    EXPECT_EQ(receiver.take("x" + head(), End::Tick), "x");
+    EXPECT_EQ(receiver.take(rest() + "y", End::Tick), GetParam().whole + "y");
 }
 
 TEST_P(TerminalHoldBack, AQuietTickReleasesWhatWasKeptBack)
 {
-    ScriptedLink link;
-    Load(link, "x" + head());
     TerminalReceiver receiver(true);
 
-    EXPECT_EQ(receiver.drain(link), "x");
-    EXPECT_EQ(receiver.drain(link), head());
-    EXPECT_EQ(receiver.drain(link), "");
+    EXPECT_EQ(receiver.take("x" + head(), End::Tick), "x");
+    EXPECT_EQ(receiver.take("", End::Tick), head());
+    EXPECT_EQ(receiver.take("", End::Tick), "");
+}
+
+TEST_P(TerminalHoldBack, TheEndOfTheModeKeepsNothingBack)
+{
+    TerminalReceiver receiver(true);
+
+    EXPECT_EQ(receiver.take("x" + head(), End::ModeEnded), "x" + head());
+    EXPECT_EQ(receiver.take("x" + head(), End::Tick), "x");
+    EXPECT_EQ(receiver.take("", End::ModeEnded), head());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,11 +202,9 @@ class TerminalNoHoldBack : public testing::TestWithParam<WholeEndCase> {};
 
 TEST_P(TerminalNoHoldBack, BytesThatCannotGrowIntoACharacterGoOutAtOnce)
 {
-    ScriptedLink link;
-    Load(link, GetParam().bytes);
     TerminalReceiver receiver(true);
 
-    EXPECT_EQ(receiver.drain(link), GetParam().bytes);
+    EXPECT_EQ(receiver.take(GetParam().bytes, End::Tick), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,11 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TerminalNoHoldBack, AnotherLocalEncodingTakesEveryByteAsItComes)
 {
-    ScriptedLink link;
-    Load(link, "x\xE4");
     TerminalReceiver receiver(false);
 
-    EXPECT_EQ(receiver.drain(link), "x\xE4");
+    EXPECT_EQ(receiver.take("x\xE4", End::Tick), "x\xE4");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The test terminal in the window: Send, AutoRepeat and the receive box, with the
 // simulated module on COM1 echoing what it gets.
 #include "DialogFixture.h"
+#include "EventLoopStallProbe.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -27,6 +28,26 @@ QString Escaped(const QByteArray& text)
 {
     return QRegularExpression::escape(QString::fromLocal8Bit(text));
 }
+
+QByteArray WithoutStamps(const QByteArray& text)
+{
+    return QString::fromLocal8Bit(text).remove(QRegularExpression(kStampPattern)).toLocal8Bit();
+}
+
+qsizetype Stamps(const QByteArray& text)
+{
+    return QString::fromLocal8Bit(text).count(QRegularExpression(kStampPattern));
+}
+
+// Baud entries of the panel.
+constexpr int k1200 = 0;
+constexpr int k2400 = 1;
+constexpr int k4800 = 2;
+constexpr int k9600 = 3;
+constexpr int k115200 = 9;
+
+// Forty bytes that the module echoes.
+const QByteArray kFortyBytes = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
 
 class TerminalTest : public DialogTest {
 protected:
@@ -74,6 +95,31 @@ protected:
     QByteArray shownBytes() const
     {
         return edit(IDC_RECEIVE_TEXT)->document()->toRawText().replace(QChar::ParagraphSeparator, "\r\n").toLocal8Bit();
+    }
+
+    // What each showing added to the receive box, in order, from boxTexts: a box over 500
+    // bytes starts over.
+    QByteArray addedByTheShowings() const
+    {
+        QByteArray added;
+        QByteArray previous;
+        for (const QByteArray& text : boxTexts) {
+            if (previous.size() > 500) {
+                added += text;
+            } else {
+                EXPECT_TRUE(text.startsWith(previous));
+                added += text.mid(previous.size());
+            }
+            previous = text;
+        }
+        return added;
+    }
+
+    // The send text the panel repeats, at the module's baud entry.
+    void echoAt(int baudEntry, const QByteArray& text)
+    {
+        choose(IDC_BAUD, baudEntry);
+        edit(IDC_SEND_TEXT)->setPlainText(QString::fromLocal8Bit(text));
     }
 
     // From now on every text the program gives the receive box is kept in boxTexts;
@@ -343,20 +389,89 @@ TEST_F(TerminalTest, AModuleThatNeverStopsLosesNoByte)
     startStream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 5; }, 10000));
 
-    // What each tick added: a box over 500 bytes starts over.
-    QByteArray arrived;
-    QByteArray previous;
-    for (const QByteArray& text : boxTexts) {
-        if (previous.size() > 500) {
-            arrived += text;
-        } else {
-            EXPECT_TRUE(text.startsWith(previous));
-            arrived += text.mid(previous.size());
-        }
-        previous = text;
-    }
+    const QByteArray arrived = addedByTheShowings();
     EXPECT_GT(arrived.size(), 1000);
     EXPECT_EQ(StreamFollowedFor(arrived), arrived.size()) << arrived.toStdString();
+}
+
+// Every showing of a never-ending stream at the fastest rate: each byte once and in order,
+// each stamp between whole characters, and the window free for a click all the while.
+TEST_F(TerminalTest, AFastNeverEndingStreamShowsEveryByteAndLeavesTheWindowFree)
+{
+    echoAt(k115200, "");
+    enterTestMode(false, true);
+    watchReceiveBox();
+    startStream();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
+
+    std::chrono::microseconds longestStall{};
+    {
+        const EventLoopStallProbe probe;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 5; }, 10000));
+        longestStall = probe.longest();
+        EXPECT_GT(probe.looks(), 100);
+    }
+    EXPECT_LT(longestStall, 100ms) << longestStall.count() << " us";
+
+    const QByteArray added = addedByTheShowings();
+    EXPECT_EQ(Stamps(added), static_cast<qsizetype>(boxTexts.size()));
+    const QByteArray arrived = WithoutStamps(added);
+    EXPECT_GT(arrived.size(), 3 * 10000); // four seconds of a line that carries 11520 bytes a second
+    EXPECT_EQ(StreamFollowedFor(arrived), arrived.size());
+    for (const QByteArray& text : boxTexts)
+        EXPECT_FALSE(QString::fromLocal8Bit(text).contains(QChar::ReplacementCharacter));
+}
+
+// A text echoed on every tick shows whole, under one stamp, once, at any rate: the tick
+// goes on collecting for as long as the echo comes.
+struct RateCase {
+    const char* name;
+    int baudEntry;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalEchoRate : public TerminalTest, public testing::WithParamInterface<RateCase> {};
+
+TEST_P(TerminalEchoRate, EachEchoShowsWholeUnderOneStamp)
+{
+    echoAt(GetParam().baudEntry, kFortyBytes);
+    watchReceiveBox();
+    enterTestMode(true, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 4; }, 8000));
+
+    const QString echo = kStampPattern + Escaped(kFortyBytes);
+    for (std::size_t shown = 1; shown <= 4; ++shown) {
+        EXPECT_TRUE(Matches(boxTexts[shown - 1], QStringLiteral("(?:%1){%2}").arg(echo, QString::number(shown))))
+            << shown << ": " << boxTexts[shown - 1].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalEchoRate,
+                         testing::Values(RateCase{"Baud1200", k1200}, RateCase{"Baud2400", k2400},
+                                         RateCase{"Baud4800", k4800}, RateCase{"Baud9600", k9600},
+                                         RateCase{"Baud115200", k115200}),
+                         testing::PrintToStringParamName());
+
+// Bytes that arrive between ticks wait for the next one, which shows them together.
+TEST_F(TerminalTest, BurstsBetweenTicksShowUnderOneStampAtTheNextTick)
+{
+    enterTestMode(false, true);
+    watchReceiveBox([&] {
+        if (boxTexts.size() != 1)
+            return;
+        // Right after a tick has shown: three bursts well before the next tick.
+        QTimer::singleShot(50, m_dialog.get(), [&] { fromModule("one,"); });
+        QTimer::singleShot(150, m_dialog.get(), [&] { fromModule("two,"); });
+        QTimer::singleShot(250, m_dialog.get(), [&] { fromModule("three"); });
+    });
+    fromModule("start");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 2; }, 4000));
+    QTest::qWait(1200); // a tick more, that must not show anything
+
+    ASSERT_EQ(boxTexts.size(), 2u);
+    EXPECT_TRUE(Matches(boxTexts[1], kStampPattern + "start" + kStampPattern + "one,two,three"))
+        << boxTexts[1].toStdString();
 }
 
 enum class Effect { PortClosed, WindowEnded };
@@ -401,5 +516,127 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStreamInput,
                          testing::Values(InputCase{"OpenClose", IDC_OPEN_CLOSE, Effect::PortClosed},
                                          InputCase{"Exit", IDC_EXIT, Effect::WindowEnded}),
                          testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+// Whatever ends the terminal's mode while a tick is collecting shows the collection at
+// once, and nothing after. The echo of forty bytes at 1200 baud takes a third of a second:
+// long enough to end the mode in the middle of it.
+enum class ModeEnd { LeaveTestMode, ClosePort, SwitchPort, ChangeBaud, Read, Config, Exit };
+
+struct ModeEndCase {
+    const char* name;
+    ModeEnd end;
+};
+
+void PrintTo(const ModeEndCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalModeEnd : public TerminalTest, public testing::WithParamInterface<ModeEndCase> {
+protected:
+    void endTheMode()
+    {
+        switch (GetParam().end) {
+        case ModeEnd::LeaveTestMode: click(IDC_COMM_TEST); break;
+        case ModeEnd::ClosePort: click(IDC_OPEN_CLOSE); break;
+        case ModeEnd::SwitchPort: choose(IDC_PORT, 1); break;
+        case ModeEnd::ChangeBaud: choose(IDC_BAUD, k2400); break;
+        // Read and Config cannot be clicked in the test mode; their handlers still end it.
+        case ModeEnd::Read: m_dialog->OnRead(); break;
+        case ModeEnd::Config: m_dialog->OnConfig(); break;
+        case ModeEnd::Exit: click(IDC_EXIT); break;
+        }
+    }
+};
+
+TEST_P(TerminalModeEnd, ShowsWhatWasCollectedAtOnceAndNothingAfter)
+{
+    linkMissing("COM2");
+    echoAt(k1200, kFortyBytes);
+    watchReceiveBox();
+    std::vector<QByteArray> boxWhileMessageShown;
+    whileMessageShown = [&](const ShownMessage&) { boxWhileMessageShown.push_back(shownBytes()); };
+    enterTestMode(true, true);
+
+    // The tick has sent the text and the echo is coming back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentBytes().size() >= kFortyBytes.size(); }, 3000));
+    QTest::qWait(150);
+    ASSERT_TRUE(boxTexts.empty()) << "the echo was shown before the mode ended";
+    endTheMode();
+
+    ASSERT_EQ(boxTexts.size(), 1u);
+    const QByteArray shown = boxTexts[0];
+    const QByteArray echoed = WithoutStamps(shown);
+    EXPECT_EQ(Stamps(shown), 1);
+    EXPECT_TRUE(shown.startsWith("<--")) << shown.toStdString();
+    EXPECT_FALSE(echoed.isEmpty());
+    EXPECT_LT(echoed.size(), kFortyBytes.size());
+    EXPECT_TRUE(kFortyBytes.startsWith(echoed)) << echoed.toStdString();
+    for (const QByteArray& box : boxWhileMessageShown)
+        EXPECT_EQ(box, shown);
+
+    QTest::qWait(1500);
+    EXPECT_EQ(boxTexts.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModeEnd,
+                         testing::Values(ModeEndCase{"LeavingTestMode", ModeEnd::LeaveTestMode},
+                                         ModeEndCase{"ClosingThePort", ModeEnd::ClosePort},
+                                         ModeEndCase{"SwitchingPorts", ModeEnd::SwitchPort},
+                                         ModeEndCase{"ChangingTheBaud", ModeEnd::ChangeBaud},
+                                         ModeEndCase{"Read", ModeEnd::Read},
+                                         ModeEndCase{"Config", ModeEnd::Config},
+                                         ModeEndCase{"Exit", ModeEnd::Exit}),
+                         testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+// The module goes away in the middle of an echo: what came is shown, the user is told once
+// which port and device, and the window closes the port as Open/Close does.
+TEST_F(TerminalTest, AModuleThatGoesAwayIsReportedOnceAndThePortCloses)
+{
+    const QString device = QString::fromStdString(module->devicePath());
+    echoAt(k1200, kFortyBytes);
+    watchReceiveBox();
+    std::vector<QByteArray> boxWhileMessageShown;
+    whileMessageShown = [&](const ShownMessage&) { boxWhileMessageShown.push_back(shownBytes()); };
+    enterTestMode(true, true);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentBytes().size() >= kFortyBytes.size(); }, 3000));
+    QTest::qWait(150);
+    module->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 3000));
+    QTest::qWait(2000); // ticks go on: no second message, nothing more shown
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "COM1已断开!");
+    EXPECT_TRUE(messages[0].informativeText.contains(device)) << messages[0].informativeText.toStdString();
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+
+    ASSERT_EQ(boxTexts.size(), 1u);
+    const QByteArray echoed = WithoutStamps(boxTexts[0]);
+    EXPECT_FALSE(echoed.isEmpty());
+    EXPECT_TRUE(kFortyBytes.startsWith(echoed)) << echoed.toStdString();
+    EXPECT_EQ(boxWhileMessageShown, boxTexts);
+
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    for (int id : {IDC_CONFIG, IDC_READ, IDC_SEND, IDC_AUTO_REPEAT, IDC_DISPLAY_TIME, IDC_COMM_TEST})
+        EXPECT_FALSE(item(id)->isEnabled()) << id;
+    EXPECT_TRUE(button(IDC_COMM_TEST)->isChecked());
+}
+
+TEST_F(TerminalTest, AModuleThatGoesAwayInConfigurationModeIsReportedInEnglishToo)
+{
+    const QString device = QString::fromStdString(module->devicePath());
+    click(IDC_LANGUAGE);
+    module->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 3000));
+    QTest::qWait(500);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "COM1 disconnected!");
+    EXPECT_TRUE(messages[0].informativeText.contains(device)) << messages[0].informativeText.toStdString();
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "Open");
+    EXPECT_FALSE(button(IDC_COMM_TEST)->isChecked());
+}
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+class SerialPort;
+
+// What one tick of the test terminal takes from the line, gathered without ever waiting
+// on the port: what has arrived since the last showing, then each byte as it arrives,
+// until no byte has come for 100 ms, or the bound is reached under a line that never
+// falls quiet. Then collected hands the bytes over; the rest waits for the next tick.
+class TerminalCollector : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kQuietTime{100};
+    // The tick comes once a second, and Qt's coarse timer may bring it up to 5 % early:
+    // ending at 850 ms leaves a tenth of a second to show the bytes before the next tick,
+    // and still holds a burst of 100 bytes at 1200 baud whole.
+    static constexpr std::chrono::milliseconds kBound{850};
+
+    explicit TerminalCollector(SerialPort& port);
+
+    void start();
+    bool isCollecting() const { return m_bound.isActive(); }
+    // Ends a running collection at once. Returns all that has arrived since the last
+    // showing, collected or still waiting in the port.
+    QByteArray takeAll();
+
+signals:
+    void collected(const QByteArray& bytes);
+
+private:
+    void takeArrived();
+    void finish();
+
+    SerialPort& m_port;
+    QByteArray m_bytes;
+    QTimer m_quiet;
+    QTimer m_bound;
+};
