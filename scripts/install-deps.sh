@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) needs, when any are missing.
+# Installs the Debian packages that building needs, when any are missing; with --test, also
+# what testing needs; with --package, what making and checking the Debian package needs;
+# with --clean-install, what scripts/check-clean-install.sh needs.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins fonts-wqy-zenhei)
-if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev xvfb xauth xdotool locales)
-fi
+# scdoc renders the manual pages, rsvg-convert the icon's fixed sizes.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins fonts-wqy-zenhei
+          scdoc librsvg2-bin)
+packaging=(dpkg-dev file lintian)
+for flag in "$@"; do
+  case $flag in
+    --test) packages+=(libgtest-dev xvfb xauth xdotool locales desktop-file-utils appstream man-db "${packaging[@]}") ;;
+    --package) packages+=("${packaging[@]}") ;;
+    --clean-install) packages+=(debootstrap) ;;
+    *) echo "install-deps.sh: unknown flag '$flag' (--test, --package, --clean-install)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

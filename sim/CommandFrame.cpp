@@ -1,5 +1,7 @@
 #include "CommandFrame.h"
 
+#include "HexCodec.h"
+
 #include <algorithm>
 
 namespace sim {
@@ -16,6 +18,13 @@ std::optional<Command> ParseCommandFrame(std::span<const std::uint8_t> frame)
         return write;
     }
     return std::nullopt;
+}
+
+std::string CommandText(const Command& command)
+{
+    if (command.kind == CommandKind::Read)
+        return "read";
+    return "write " + BytesToHex(command.config.data(), static_cast<std::uint8_t>(command.config.size()));
 }
 
 } // namespace sim

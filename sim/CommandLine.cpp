@@ -144,6 +144,11 @@ const std::vector<OptionRule>& OptionRules()
              c.options.faults.stream = true;
              return true;
          }},
+        {"--verbose", nullptr, "print a line for each command acted on: read, or write HEX14",
+         [](CommandLine& c, const std::string&) {
+             c.verbose = true;
+             return true;
+         }},
         {"--help", nullptr, "show this help and exit",
          [](CommandLine& c, const std::string&) {
              c.showHelp = true;

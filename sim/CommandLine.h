@@ -11,6 +11,7 @@ namespace sim {
 struct CommandLine {
     Options options;
     std::string linkName; // empty: make no link
+    bool verbose = false; // a line on standard output for each command acted on
     bool showHelp = false;
     std::string error; // set when an argument is not understood, naming it
 };

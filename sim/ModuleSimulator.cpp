@@ -39,6 +39,7 @@ std::optional<SimClock::time_point> Earliest(std::optional<SimClock::time_point>
 
 ModuleSimulator::ModuleSimulator(Options options)
     : m_processingDelay(options.processingDelay)
+    , m_onCommand(std::move(options.onCommand))
     , m_config(options.config)
     , m_faults(std::move(options.faults))
 {
@@ -205,6 +206,8 @@ void ModuleSimulator::answer(const ReceivedCommand& received)
     const Faults faults = this->faults();
     if (faults.silent)
         return;
+    if (m_onCommand)
+        m_onCommand(received.command);
     std::vector<std::uint8_t> reply;
     {
         const std::lock_guard lock(m_stateMutex);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -22,6 +23,8 @@ struct Options {
     // Time the module takes to act on a command once the command is off the line.
     std::chrono::milliseconds processingDelay{3};
     Faults faults = {};
+    // Told of each command the module acts on, on the simulator's thread.
+    std::function<void(const Command&)> onCommand = {};
 };
 
 // A radio module on a pseudo-terminal. It answers the read and write commands, echoes
@@ -59,6 +62,7 @@ private:
     void wake();
 
     const std::chrono::milliseconds m_processingDelay;
+    const std::function<void(const Command&)> m_onCommand;
 
     mutable std::mutex m_stateMutex;
     ModuleConfig m_config;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <mutex>
 
 int main(int argc, char* argv[])
 {
@@ -28,7 +29,17 @@ int main(int argc, char* argv[])
         sigaddset(&stopSignals, signal);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    sim::ModuleSimulator simulator(commandLine.options);
+    // The device and link lines come first: a command's line waits until they are out.
+    std::mutex output;
+    sim::Options options = commandLine.options;
+    if (commandLine.verbose) {
+        options.onCommand = [&output](const sim::Command& command) {
+            const std::lock_guard lock(output);
+            std::cout << sim::CommandText(command) << std::endl;
+        };
+    }
+    sim::ModuleSimulator simulator(options);
+    std::unique_lock heading(output);
     if (!simulator.start()) {
         std::cerr << "module-sim: cannot open a pseudo-terminal: " << simulator.startError().message() << '\n';
         return 1;
@@ -47,6 +58,7 @@ int main(int argc, char* argv[])
     if (link)
         std::cout << "link " << link->path() << '\n';
     std::cout.flush();
+    heading.unlock();
 
     int received = 0;
     sigwait(&stopSignals, &received);

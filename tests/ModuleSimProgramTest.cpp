@@ -19,6 +19,7 @@ TEST(ModuleSimCommandLineTest, DefaultsToAModuleThatBehaves)
     const sim::CommandLine commandLine = sim::ParseCommandLine({});
     EXPECT_TRUE(commandLine.error.empty());
     EXPECT_FALSE(commandLine.showHelp);
+    EXPECT_FALSE(commandLine.verbose);
     EXPECT_TRUE(commandLine.linkName.empty());
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}));
     EXPECT_EQ(commandLine.options.processingDelay, 3ms);
@@ -33,7 +34,7 @@ TEST(ModuleSimCommandLineTest, ReadsEveryOption)
     const sim::CommandLine commandLine = sim::ParseCommandLine(
         {"--link", "COM12", "--config", "0a0B0c0D0e0F10", "--delay", "0", "--silent", "--cut", "5", "--lead-byte",
          "7", "--ack-third-byte", "3f", "--ack-two-bytes", "--error-reply", "--extra", "0D0A", "--gap", "250",
-         "--forget-writes", "--stream"});
+         "--forget-writes", "--stream", "--verbose"});
     ASSERT_EQ(commandLine.error, "");
     EXPECT_EQ(commandLine.linkName, "COM12");
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}));
@@ -49,6 +50,7 @@ TEST(ModuleSimCommandLineTest, ReadsEveryOption)
     EXPECT_EQ(faults.replyGap, 250ms);
     EXPECT_TRUE(faults.forgetWrites);
     EXPECT_TRUE(faults.stream);
+    EXPECT_TRUE(commandLine.verbose);
     EXPECT_FALSE(commandLine.showHelp);
 }
 
@@ -96,7 +98,7 @@ TEST(ModuleSimProgramTest, HelpListsEveryOption)
     EXPECT_EQ(program.waitForExit(10s), 0);
     for (const char* option : {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte",
                                "--ack-two-bytes", "--error-reply", "--extra", "--gap", "--forget-writes", "--stream",
-                               "--help"})
+                               "--verbose", "--help"})
         EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
 }
 
@@ -126,9 +128,51 @@ TEST_P(ModuleSimSignalTest, ServesUnderItsLinkUntilToldToStop)
     program.sendSignal(GetParam());
     EXPECT_EQ(program.waitForExit(10s), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    // Without --verbose the commands it answered print nothing.
+    EXPECT_EQ(program.standardOutput(), *deviceLine + "\nlink " + link.string() + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ModuleSimSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(ModuleSimVerboseTest, PrintsALineForEachCommandItActsOnAfterItsDevice)
+{
+    ChildProcess program(MODULE_SIM_PATH, {"--verbose", "--config", "0102030405060A"});
+    const std::optional<std::string> deviceLine = program.readLine(10s);
+    ASSERT_TRUE(deviceLine && deviceLine->rfind("device /dev/", 0) == 0) << program.standardError();
+    SlaveTerminal port(deviceLine->substr(std::string("device ").size()));
+    ASSERT_TRUE(port.isOpen());
+
+    port.send({0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03});
+    EXPECT_EQ(port.receive(8, 3s).size(), 8u);
+    EXPECT_EQ(program.readLine(5s), "read");
+
+    // Data is echoed, not acted on: no line for it.
+    port.send({'h', 'i'});
+    EXPECT_EQ(port.receive(2, 3s), (Bytes{'h', 'i'}));
+
+    port.send({0x02, 0x31, 0xC0, 0x09, 0xC8, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03});
+    EXPECT_EQ(port.receive(3, 3s), (Bytes{'O', 'K', '!'}));
+    EXPECT_EQ(program.readLine(5s), "write 09C80004080001");
+
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    EXPECT_EQ(program.standardOutput(), *deviceLine + "\nread\nwrite 09C80004080001\n");
+}
+
+TEST(ModuleSimVerboseTest, PrintsNothingForCommandsASilentModuleIgnores)
+{
+    ChildProcess program(MODULE_SIM_PATH, {"--verbose", "--silent"});
+    const std::optional<std::string> deviceLine = program.readLine(10s);
+    ASSERT_TRUE(deviceLine && deviceLine->rfind("device /dev/", 0) == 0) << program.standardError();
+    SlaveTerminal port(deviceLine->substr(std::string("device ").size()));
+    ASSERT_TRUE(port.isOpen());
+
+    port.send({0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03});
+    EXPECT_EQ(program.readLine(1s), std::nullopt);
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    EXPECT_EQ(program.standardOutput(), *deviceLine + "\n");
+}
 
 } // namespace
