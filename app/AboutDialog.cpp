@@ -1,7 +1,7 @@
-#include "AboutDialog.h"
+#include "app/AboutDialog.h"
 
-#include "DialogBuilder.h"
-#include "ResourceIds.h"
+#include "app/DialogBuilder.h"
+#include "resources/ResourceIds.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
-#include "Captions.h"
+#include "app/Captions.h"
 
-#include "PortNameMap.h"
-#include "ResourceIds.h"
+#include "serial/PortNameMap.h"
+#include "resources/ResourceIds.h"
 
 #include <QFileInfo>
 

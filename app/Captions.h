@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
 #include <QString>
 

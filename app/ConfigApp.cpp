@@ -1,6 +1,6 @@
-#include "ConfigApp.h"
+#include "app/ConfigApp.h"
 
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
 ConfigApp::ConfigApp(int& argc, char** argv)
     : QApplication(argc, argv)

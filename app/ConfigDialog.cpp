@@ -1,11 +1,11 @@
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
-#include "AboutDialog.h"
-#include "Captions.h"
-#include "DialogBuilder.h"
-#include "MessageBox.h"
-#include "ModuleConfig.h"
-#include "ResourceIds.h"
+#include "app/AboutDialog.h"
+#include "app/Captions.h"
+#include "app/DialogBuilder.h"
+#include "app/MessageBox.h"
+#include "config/ModuleConfig.h"
+#include "resources/ResourceIds.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SerialPort.h"
-#include "TerminalCollector.h"
-#include "TerminalReceiver.h"
+#include "serial/SerialPort.h"
+#include "serial/TerminalCollector.h"
+#include "serial/TerminalReceiver.h"
 
 #include <QDialog>
 #include <QHash>

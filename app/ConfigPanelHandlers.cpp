@@ -1,12 +1,12 @@
 // The configuration panel: the seven lists, the band and channel logic, and the
 // configuration text that always encodes what the lists show.
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
-#include "BandTable.h"
-#include "CodeTables.h"
-#include "HexCodec.h"
-#include "ModuleConfig.h"
-#include "ResourceIds.h"
+#include "config/BandTable.h"
+#include "config/CodeTables.h"
+#include "config/HexCodec.h"
+#include "config/ModuleConfig.h"
+#include "resources/ResourceIds.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
-#include "DialogBuilder.h"
+#include "app/DialogBuilder.h"
 
-#include "ResourceIds.h"
+#include "resources/ResourceIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The language switch: every caption in Chinese or English, by the language box.
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
-#include "Captions.h"
-#include "ResourceIds.h"
+#include "app/Captions.h"
+#include "resources/ResourceIds.h"
 
 void ConfigDialog::ApplyLanguage()
 {

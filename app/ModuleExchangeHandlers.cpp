@@ -1,12 +1,12 @@
 // Read and Config: the two exchanges with the module, each ending in one message.
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
-#include "BusyCursor.h"
-#include "Captions.h"
-#include "HexCodec.h"
-#include "ModuleConfig.h"
-#include "ModuleProtocol.h"
-#include "ResourceIds.h"
+#include "app/BusyCursor.h"
+#include "app/Captions.h"
+#include "config/HexCodec.h"
+#include "config/ModuleConfig.h"
+#include "config/ModuleProtocol.h"
+#include "resources/ResourceIds.h"
 
 #include <utility>
 

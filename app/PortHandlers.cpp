@@ -1,9 +1,9 @@
 // The serial port of the window: opening, closing, choosing it, and the two operating modes.
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
-#include "Captions.h"
-#include "MessageBox.h"
-#include "ResourceIds.h"
+#include "app/Captions.h"
+#include "app/MessageBox.h"
+#include "resources/ResourceIds.h"
 
 #include <QComboBox>
 

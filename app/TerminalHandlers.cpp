@@ -1,11 +1,11 @@
 // The test terminal: the send text goes out on Send or every tick with AutoRepeat, and
 // each tick shows what arrived. Nothing here waits on the port: the bytes of a tick are
 // collected while the window goes on, and shown when the line falls quiet.
-#include "ConfigDialog.h"
+#include "app/ConfigDialog.h"
 
-#include "Captions.h"
-#include "MessageBox.h"
-#include "ResourceIds.h"
+#include "app/Captions.h"
+#include "app/MessageBox.h"
+#include "resources/ResourceIds.h"
 
 #include <QPlainTextEdit>
 

@@ -1,4 +1,4 @@
-#include "ConfigApp.h"
+#include "app/ConfigApp.h"
 
 int main(int argc, char** argv)
 {

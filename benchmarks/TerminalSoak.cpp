@@ -4,12 +4,12 @@
 //
 // Usage: terminal_soak [seconds]   (default 600)
 
-#include "ConfigDialog.h"
-#include "MessageBox.h"
-#include "ModuleSimulator.h"
-#include "PortLink.h"
-#include "ResourceIds.h"
-#include "ScopedConfigHome.h"
+#include "app/ConfigDialog.h"
+#include "app/MessageBox.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/PortLink.h"
+#include "resources/ResourceIds.h"
+#include "tests/support/ScopedConfigHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>

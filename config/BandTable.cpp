@@ -1,4 +1,4 @@
-#include "BandTable.h"
+#include "config/BandTable.h"
 
 #include <charconv>
 #include <limits>

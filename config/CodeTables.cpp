@@ -1,4 +1,4 @@
-#include "CodeTables.h"
+#include "config/CodeTables.h"
 
 int EntryForCode(const CodeTable& table, std::uint8_t code)
 {

@@ -1,4 +1,4 @@
-#include "HexCodec.h"
+#include "config/HexCodec.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ModuleProtocol.h"
+#include "config/ModuleProtocol.h"
 
-#include "HexCodec.h"
-#include "ModuleConfig.h"
+#include "config/HexCodec.h"
+#include "config/ModuleConfig.h"
 
 #include <algorithm>
 #include <chrono>

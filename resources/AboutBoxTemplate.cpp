@@ -1,5 +1,5 @@
-#include "DialogTemplate.h"
-#include "ResourceIds.h"
+#include "resources/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
 const DialogTemplate& AboutBoxTemplate()
 {

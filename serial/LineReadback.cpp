@@ -1,4 +1,4 @@
-#include "LineReadback.h"
+#include "serial/LineReadback.h"
 
 // termios2 carries the real baud rate, custom rates included; it cannot share a
 // translation unit with <termios.h>.

@@ -1,4 +1,4 @@
-#include "PortNameMap.h"
+#include "serial/PortNameMap.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,15 @@
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
-#include "PortNameMap.h"
+#include "serial/PortNameMap.h"
 
 #include <QFileInfo>
 
 #include <cstdlib>
 
+#ifdef Q_OS_LINUX
+#include "serial/LineReadback.h"
+#endif
 #ifdef Q_OS_UNIX
-#include "LineReadback.h"
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -157,7 +159,7 @@ bool SerialPort::applyLineSettings(const LineSettings& settings)
 // keep something else; what they hold is what counts.
 bool SerialPort::settingsKept(const LineSettings& wanted)
 {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
     const std::optional<LineSettings> held = ReadLineSettings(static_cast<int>(m_port.handle()));
     if (!held)
         return false;

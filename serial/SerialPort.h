@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteLink.h"
-#include "LineSettings.h"
+#include "serial/ByteLink.h"
+#include "serial/LineSettings.h"
 
 #include <QByteArray>
 #include <QObject>

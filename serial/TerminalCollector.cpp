@@ -1,6 +1,6 @@
-#include "TerminalCollector.h"
+#include "serial/TerminalCollector.h"
 
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "TerminalReceiver.h"
+#include "serial/TerminalReceiver.h"
 
 #include <ctime>
 #include <utility>

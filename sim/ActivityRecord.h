@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandFrame.h"
-#include "SimClock.h"
+#include "sim/CommandFrame.h"
+#include "sim/SimClock.h"
 
 #include <chrono>
 #include <condition_variable>

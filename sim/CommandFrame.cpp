@@ -1,6 +1,6 @@
-#include "CommandFrame.h"
+#include "sim/CommandFrame.h"
 
-#include "HexCodec.h"
+#include "config/HexCodec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleConfig.h"
+#include "config/ModuleConfig.h"
 
 #include <cstddef>
 #include <cstdint>

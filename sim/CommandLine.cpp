@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "sim/CommandLine.h"
 
-#include "HexCodec.h"
-#include "PortLink.h"
+#include "config/HexCodec.h"
+#include "sim/PortLink.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleSimulator.h"
+#include "sim/ModuleSimulator.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "FrameGatherer.h"
+#include "sim/FrameGatherer.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "LineTiming.h"
+#include "sim/LineTiming.h"
 
-#include "LineReadback.h"
+#include "serial/LineReadback.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LineSettings.h"
-#include "SimClock.h"
+#include "serial/LineSettings.h"
+#include "sim/SimClock.h"
 
 namespace sim {
 

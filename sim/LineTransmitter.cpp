@@ -1,6 +1,6 @@
-#include "LineTransmitter.h"
+#include "sim/LineTransmitter.h"
 
-#include "Faults.h"
+#include "sim/Faults.h"
 
 #include <algorithm>
 #include <unistd.h>

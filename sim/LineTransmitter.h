@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ActivityRecord.h"
-#include "SimClock.h"
+#include "sim/ActivityRecord.h"
+#include "sim/SimClock.h"
 
 #include <cstddef>
 #include <cstdint>

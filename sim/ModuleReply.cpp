@@ -1,6 +1,6 @@
-#include "ModuleReply.h"
+#include "sim/ModuleReply.h"
 
-#include "HexCodec.h"
+#include "config/HexCodec.h"
 
 #include <algorithm>
 

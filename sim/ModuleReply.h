@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandFrame.h"
-#include "Faults.h"
-#include "ModuleConfig.h"
+#include "sim/CommandFrame.h"
+#include "sim/Faults.h"
+#include "config/ModuleConfig.h"
 
 #include <cstdint>
 #include <vector>

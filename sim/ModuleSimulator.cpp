@@ -1,6 +1,6 @@
-#include "ModuleSimulator.h"
+#include "sim/ModuleSimulator.h"
 
-#include "LineTiming.h"
+#include "sim/LineTiming.h"
 
 #include <algorithm>
 #include <cerrno>

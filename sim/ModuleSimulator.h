@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ActivityRecord.h"
-#include "Faults.h"
-#include "FrameGatherer.h"
-#include "LineTransmitter.h"
-#include "ModuleConfig.h"
-#include "ModuleReply.h"
-#include "PseudoTerminal.h"
+#include "sim/ActivityRecord.h"
+#include "sim/Faults.h"
+#include "sim/FrameGatherer.h"
+#include "sim/LineTransmitter.h"
+#include "config/ModuleConfig.h"
+#include "sim/ModuleReply.h"
+#include "sim/PseudoTerminal.h"
 
 #include <atomic>
 #include <chrono>

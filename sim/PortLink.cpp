@@ -1,6 +1,6 @@
-#include "PortLink.h"
+#include "sim/PortLink.h"
 
-#include "PortNameMap.h"
+#include "serial/PortNameMap.h"
 
 #include <stdexcept>
 

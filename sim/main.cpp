@@ -1,7 +1,7 @@
 // module-sim: a radio module on a pseudo-terminal, for trying the program without one.
-#include "CommandLine.h"
-#include "ModuleSimulator.h"
-#include "PortLink.h"
+#include "sim/CommandLine.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/PortLink.h"
 
 #include <csignal>
 #include <exception>

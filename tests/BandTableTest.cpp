@@ -1,5 +1,5 @@
 // The bands, channel clamping and the frequency display.
-#include "BandTable.h"
+#include "config/BandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How the codes of the configuration record map to the entries of the lists and back.
-#include "CodeTables.h"
+#include "config/CodeTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The configuration panel driven by the user: bands clamp channels, the frequency follows,
 // and every change rebuilds the configuration text and ends the test mode.
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
-#include "BandTable.h"
+#include "config/BandTable.h"
 
 namespace {
 

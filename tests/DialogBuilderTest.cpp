@@ -1,7 +1,7 @@
 // Both dialogs as their templates build them, before the program touches a control.
-#include "DialogBuilder.h"
-#include "DialogTemplate.h"
-#include "ResourceIds.h"
+#include "app/DialogBuilder.h"
+#include "resources/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,8 +106,8 @@ TEST_P(DialogBuilderTest, EveryControlIsBuiltAsItsTemplateRowSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogBuilderTest, ::testing::Values(&ConfigDialogTemplate(), &AboutBoxTemplate()),
-                         [](const ::testing::TestParamInfo<const DialogTemplate*>& info) {
-                             return info.param->id == IDD_ABOUTBOX ? std::string("AboutBox") : std::string("MainWindow");
+                         [](const ::testing::TestParamInfo<const DialogTemplate*>& tested) {
+                             return tested.param->id == IDD_ABOUTBOX ? std::string("AboutBox") : std::string("MainWindow");
                          });
 
 TEST(DialogUnits, FollowTheFontActuallyUsed)

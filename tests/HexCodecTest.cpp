@@ -1,5 +1,5 @@
 // The hexadecimal text of the configuration record.
-#include "HexCodec.h"
+#include "config/HexCodec.h"
 
 #include <gtest/gtest.h>
 

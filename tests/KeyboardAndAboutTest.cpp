@@ -1,7 +1,7 @@
 // How the window ends, what Enter does where, and the About box.
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
-#include "AboutDialog.h"
+#include "app/AboutDialog.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

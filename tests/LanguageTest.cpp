@@ -1,7 +1,7 @@
 // The language box relabels the window; messages take the language of the moment they show.
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
-#include "Captions.h"
+#include "app/Captions.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Read and Config clicked in the window, against the simulated module on COM1.
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
 #include <QApplication>
 
@@ -157,9 +157,9 @@ TEST_P(ModuleExchangeDialogTest, OutcomeMatchesTheModulesBehaviour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Module, ModuleExchangeDialogTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<ExchangeCase>& info) {
+                         [](const ::testing::TestParamInfo<ExchangeCase>& tested) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = tested.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

@@ -1,6 +1,6 @@
 // The read and write exchanges with the module, against a scripted line.
-#include "ModuleProtocol.h"
-#include "ScriptedLink.h"
+#include "config/ModuleProtocol.h"
+#include "tests/support/ScriptedLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // module-sim as a user runs it: its arguments, its output, its link and its end.
-#include "ChildProcess.h"
-#include "CommandLine.h"
-#include "ScopedConfigHome.h"
-#include "SlaveTerminal.h"
+#include "tests/support/ChildProcess.h"
+#include "sim/CommandLine.h"
+#include "tests/support/ScopedConfigHome.h"
+#include "tests/support/SlaveTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"OddExtraDigits", {"--extra", "0D0"}, "0D0"},
                     BadArguments{"PortNotListed", {"--link", "COM13"}, "COM13"},
                     BadArguments{"LaterBadOption", {"--silent", "--gap", "x"}, "--gap"}),
-    [](const testing::TestParamInfo<BadArguments>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BadArguments>& tested) { return tested.param.name; });
 
 TEST(ModuleSimProgramTest, HelpListsEveryOption)
 {
@@ -133,7 +133,7 @@ TEST_P(ModuleSimSignalTest, ServesUnderItsLinkUntilToldToStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ModuleSimSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const testing::TestParamInfo<int>& tested) { return std::string(sigabbrev_np(tested.param)); });
 
 TEST(ModuleSimVerboseTest, PrintsALineForEachCommandItActsOnAfterItsDevice)
 {

@@ -1,7 +1,7 @@
 // The link that puts a simulated module under a listed port name.
-#include "PortLink.h"
-#include "PortNameMap.h"
-#include "ScopedConfigHome.h"
+#include "sim/PortLink.h"
+#include "serial/PortNameMap.h"
+#include "tests/support/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
 

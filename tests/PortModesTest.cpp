@@ -1,7 +1,7 @@
 // The port and the two operating modes: line settings, captions and button states.
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
-#include "SerialPort.h"
+#include "serial/SerialPort.h"
 
 namespace {
 

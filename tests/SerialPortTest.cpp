@@ -1,9 +1,9 @@
 // The port on a real pseudo-terminal, with the simulator on the far side.
-#include "LineReadback.h"
-#include "ModuleSimulator.h"
-#include "PortLink.h"
-#include "ScopedConfigHome.h"
-#include "SerialPort.h"
+#include "serial/LineReadback.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/PortLink.h"
+#include "tests/support/ScopedConfigHome.h"
+#include "serial/SerialPort.h"
 
 #include <gtest/gtest.h>
 

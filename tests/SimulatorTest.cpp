@@ -1,9 +1,9 @@
 // The module simulator on a real pseudo-terminal, driven from the slave side the way
 // the program drives a serial port.
-#include "LineSettings.h"
-#include "LineTiming.h"
-#include "ModuleSimulator.h"
-#include "SlaveTerminal.h"
+#include "serial/LineSettings.h"
+#include "sim/LineTiming.h"
+#include "sim/ModuleSimulator.h"
+#include "tests/support/SlaveTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0x02, 0x30, 0, 0}, {0, 0, 0, 0}, {0, 0, 0x03}}, 10ms, ConfigReply(kDefault), 1},
         FramingCase{"CommandBrokenByALongPause", {{0x02, 0x30, 0, 0, 0}, {0, 0, 0, 0, 0, 0x03}}, 200ms,
                     kReadCommand, 0}),
-    [](const testing::TestParamInfo<FramingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FramingCase>& tested) { return tested.param.name; });
 
 // Each misbehaviour, set when the simulator is made.
 struct FaultCase {
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ExtraBytesNotAddedToEcho", {.extraBytes = kLineBreak}, Text("hello"), Text("hello"), kDefault},
         FaultCase{"ForgottenWriteIsStillAcknowledged", {.forgetWrites = true}, WriteCommand(kWritten), Text("OK!"),
                   kDefault}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FaultCase>& tested) { return tested.param.name; });
 
 TEST(SimulatorGapTest, SpreadsReplyBytesApart)
 {

@@ -1,5 +1,5 @@
 // The window as start-up leaves it, with the module present and with it missing.
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

@@ -1,7 +1,7 @@
 // The test terminal in the window: Send, AutoRepeat and the receive box, with the
 // simulated module on COM1 echoing what it gets.
-#include "DialogFixture.h"
-#include "EventLoopStallProbe.h"
+#include "tests/support/DialogFixture.h"
+#include "tests/support/EventLoopStallProbe.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -173,8 +173,8 @@ TEST_P(TerminalRepeat, TheTextGoesOutEverySecondAndItsEchoShowsInTheSameTick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRepeat, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithStamp" : "WithoutStamp";
+                         [](const testing::TestParamInfo<bool>& tested) {
+                             return tested.param ? "WithStamp" : "WithoutStamp";
                          });
 
 // ---------------------------------------------------------------------------------------

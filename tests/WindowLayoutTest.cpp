@@ -1,6 +1,6 @@
 // The window as its template builds it: controls, lists, frame and tab order.
-#include "DialogBuilder.h"
-#include "DialogFixture.h"
+#include "app/DialogBuilder.h"
+#include "tests/support/DialogFixture.h"
 
 #include <QGroupBox>
 
@@ -9,7 +9,7 @@ namespace {
 using WindowLayoutTest = DialogTest;
 
 // Presses Tab steps times and lists where the focus went.
-QList<int> FocusWalk(int steps, const ConfigDialog& dialog)
+QList<int> FocusWalk(qsizetype steps, const ConfigDialog& dialog)
 {
     QList<int> ids;
     for (int step = 0; step < steps; ++step) {

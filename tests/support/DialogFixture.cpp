@@ -1,6 +1,6 @@
-#include "DialogFixture.h"
+#include "tests/support/DialogFixture.h"
 
-#include "LineReadback.h"
+#include "serial/LineReadback.h"
 
 #include <QAbstractItemView>
 #include <QTimer>

@@ -3,12 +3,12 @@
 // A main window under test: its own ports folder, a module simulator linked as COM1 when
 // wanted, and every message box recorded and dismissed.
 
-#include "ConfigDialog.h"
-#include "MessageBox.h"
-#include "ModuleSimulator.h"
-#include "PortLink.h"
-#include "ResourceIds.h"
-#include "ScopedConfigHome.h"
+#include "app/ConfigDialog.h"
+#include "app/MessageBox.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/PortLink.h"
+#include "resources/ResourceIds.h"
+#include "tests/support/ScopedConfigHome.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

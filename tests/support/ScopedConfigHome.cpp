@@ -1,4 +1,4 @@
-#include "ScopedConfigHome.h"
+#include "tests/support/ScopedConfigHome.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteLink.h"
+#include "serial/ByteLink.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "SlaveTerminal.h"
+#include "tests/support/SlaveTerminal.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "EventLoopStallProbe.h"
+#include "tests/support/EventLoopStallProbe.h"
 
 #include <algorithm>
 

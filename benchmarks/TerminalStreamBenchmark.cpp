@@ -1,0 +1,121 @@
+// Runs the window's test terminal against module-sim (a process of its own, so that the
+// figures are the window's alone) in two ways, each for a while, and prints the event
+// loop's longest stall and the share of one core the process used:
+//   stream: the module sends without a pause at 115200 baud, Display Time on;
+//   echo:   AutoRepeat sends forty bytes every second at 1200 baud and the module echoes them.
+//
+// Usage: terminal_stream_benchmark [seconds per run]   (default 60)
+
+#include "tests/support/ChildProcess.h"
+#include "app/ConfigDialog.h"
+#include "tests/support/EventLoopStallProbe.h"
+#include "app/MessageBox.h"
+#include "resources/ResourceIds.h"
+#include "tests/support/ScopedConfigHome.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int k1200 = 0;
+constexpr int k115200 = 9;
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Run {
+    const char* name;
+    std::vector<std::string> simulatorOptions;
+    int baudEntry;
+    bool autoRepeat;
+    const char* sendText;
+};
+
+void Measure(const Run& run, int seconds)
+{
+    ScopedConfigHome configHome;
+    std::vector<std::string> arguments{"--link", "COM1"};
+    arguments.insert(arguments.end(), run.simulatorOptions.begin(), run.simulatorOptions.end());
+    ChildProcess simulator(MODULE_SIM_PATH, arguments);
+    if (!simulator.readLine(std::chrono::seconds(5)) || !simulator.readLine(std::chrono::seconds(5))) {
+        std::fprintf(stderr, "module-sim did not start: %s\n", simulator.standardError().c_str());
+        std::exit(1);
+    }
+
+    int messages = 0;
+    SetMessageObserver([&messages](QMessageBox& box) {
+        ++messages;
+        QTimer::singleShot(0, &box, &QMessageBox::accept);
+    });
+    ConfigDialog dialog;
+    dialog.show();
+    qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_BAUD))->setCurrentIndex(run.baudEntry);
+    dialog.OnSelchangeConfigList();
+    qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(IDC_SEND_TEXT))->setPlainText(QString::fromUtf8(run.sendText));
+    auto* autoRepeat = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_AUTO_REPEAT));
+    auto* commTest = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_COMM_TEST));
+    commTest->click();
+    if (autoRepeat->isChecked() != run.autoRepeat)
+        autoRepeat->click();
+    if (!commTest->isChecked()) {
+        std::fprintf(stderr, "the window did not enter the test mode\n");
+        std::exit(1);
+    }
+
+    long showings = 0;
+    auto* receiveBox = qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(IDC_RECEIVE_TEXT));
+    QObject::connect(receiveBox->document(), &QTextDocument::contentsChanged, [&showings] { ++showings; });
+
+    // The first second settles; the measure covers the rest.
+    QTimer::singleShot(1000, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
+
+    const EventLoopStallProbe probe;
+    const double cpuBefore = ProcessCpuSeconds();
+    const Clock::time_point start = Clock::now();
+    showings = 0;
+    QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+
+    std::printf("%-6s %3d s: longest stall %6.2f ms over %ld looks, CPU %5.2f %% of one core, "
+                "%ld showings, %d messages\n",
+                run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(), 100.0 * cpu / elapsed, showings,
+                messages);
+    std::fflush(stdout);
+    SetMessageObserver(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+
+    Measure({"stream", {"--stream"}, k115200, false, ""}, seconds);
+    Measure({"echo", {}, k1200, true, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"}, seconds);
+    return 0;
+}
