@@ -1,7 +1,7 @@
 #include "app/Captions.h"
 
-#include "serial/PortNameMap.h"
 #include "resources/ResourceIds.h"
+#include "serial/PortNameMap.h"
 
 #include <QFileInfo>
 
@@ -43,16 +43,12 @@ QString MessageText(Message message, bool chinese, const QString& portName)
                        : QStringLiteral("Open") + portName + QStringLiteral("Failed!");
     case Message::PortConfigError:
         return chinese ? QStringLiteral("串口设置出错!") : QStringLiteral("COM port config error!");
-    case Message::IllegalParameter:
-        return chinese ? QStringLiteral("参数错误!") : QStringLiteral("Illeagle para!");
+    case Message::IllegalParameter: return chinese ? QStringLiteral("参数错误!") : QStringLiteral("Illeagle para!");
     case Message::ErrorResponse:
         return chinese ? QStringLiteral("没有响应或应答错误!") : QStringLiteral("Error response!");
-    case Message::ConfigSucceeded:
-        return chinese ? QStringLiteral("配置成功!") : QStringLiteral("Config succeeded!");
-    case Message::Timeout:
-        return chinese ? QStringLiteral("没有响应!") : QStringLiteral("Timeout!");
-    case Message::ReadSucceeded:
-        return chinese ? QStringLiteral("读取成功!") : QStringLiteral("Reading succeeded!");
+    case Message::ConfigSucceeded: return chinese ? QStringLiteral("配置成功!") : QStringLiteral("Config succeeded!");
+    case Message::Timeout: return chinese ? QStringLiteral("没有响应!") : QStringLiteral("Timeout!");
+    case Message::ReadSucceeded: return chinese ? QStringLiteral("读取成功!") : QStringLiteral("Reading succeeded!");
     case Message::DeviceLost:
         return chinese ? portName + QStringLiteral("已断开!") : portName + QStringLiteral(" disconnected!");
     }
@@ -76,18 +72,18 @@ QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device
         return chinese ? QStringLiteral("%1 正被另一个程序使用。").arg(device)
                        : QStringLiteral("%1 is in use by another program.").arg(device);
     case SerialPort::OpenFailure::Other:
-    case SerialPort::OpenFailure::None:
-        break;
+    case SerialPort::OpenFailure::None: break;
     }
     return chinese ? QStringLiteral("%1：%2").arg(device, detail) : QStringLiteral("%1: %2").arg(device, detail);
 }
 
 QString DeviceLostReason(const QString& device, bool chinese)
 {
-    return chinese ? QStringLiteral("设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。").arg(device)
-                   : QStringLiteral("The device %1 has gone (unplugged or switched off), so the port is closed. "
-                                    "Check the connection, then open the port again.")
-                         .arg(device);
+    return chinese
+        ? QStringLiteral("设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。").arg(device)
+        : QStringLiteral("The device %1 has gone (unplugged or switched off), so the port is closed. "
+                         "Check the connection, then open the port again.")
+              .arg(device);
 }
 
 QString PortTooltip(const QString& listedName, bool chinese)

@@ -96,19 +96,13 @@ void ConfigDialog::wireEventTable()
         const auto handler = entry.handler;
         const auto run = [this, handler] { (this->*handler)(); };
         switch (entry.event) {
-        case Event::Click:
-            connect(button(entry.source), &QAbstractButton::clicked, this, run);
-            break;
-        case Event::SelectionChange:
-            connect(list(entry.source), &QComboBox::activated, this, run);
-            break;
+        case Event::Click: connect(button(entry.source), &QAbstractButton::clicked, this, run); break;
+        case Event::SelectionChange: connect(list(entry.source), &QComboBox::activated, this, run); break;
         case Event::FocusLost:
             m_killFocusSource = GetDlgItem(entry.source);
             m_killFocusSource->installEventFilter(this);
             break;
-        case Event::TimerTick:
-            connect(&m_timer, &QTimer::timeout, this, run);
-            break;
+        case Event::TimerTick: connect(&m_timer, &QTimer::timeout, this, run); break;
         }
     }
 }
@@ -285,7 +279,8 @@ QString ConfigDialog::text(int id) const
     QWidget* widget = GetDlgItem(id);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         // The raw text, as toPlainText would turn non-breaking spaces into plain ones.
-        return edit->document()->toRawText()
+        return edit->document()
+            ->toRawText()
             .replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
             .replace(QChar::LineSeparator, QLatin1String("\r\n"));
     }

@@ -22,12 +22,9 @@ struct CodedList {
 };
 
 const CodedList kCodedLists[] = {
-    {IDC_BAND, BandCodeField, g_bandCodes},
-    {IDC_COM_TYPE, InterfaceTypeField, g_interfaceTypeCodes},
-    {IDC_BAUD, BaudCodeField, g_baudCodes},
-    {IDC_DATA_BITS, DataBitsField, g_dataBitsCodes},
-    {IDC_PARITY, ParityCodeField, g_parityCodes},
-    {IDC_STOP_BITS, StopBitsField, g_stopBitsCodes},
+    {IDC_BAND, BandCodeField, g_bandCodes},       {IDC_COM_TYPE, InterfaceTypeField, g_interfaceTypeCodes},
+    {IDC_BAUD, BaudCodeField, g_baudCodes},       {IDC_DATA_BITS, DataBitsField, g_dataBitsCodes},
+    {IDC_PARITY, ParityCodeField, g_parityCodes}, {IDC_STOP_BITS, StopBitsField, g_stopBitsCodes},
 };
 
 } // namespace

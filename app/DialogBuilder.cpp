@@ -31,9 +31,7 @@ QWidget* CreateControl(QDialog& dialog, const ControlTemplate& control, const Di
         widget = button;
         break;
     }
-    case ControlKind::CheckBox:
-        widget = new QCheckBox(text, &dialog);
-        break;
+    case ControlKind::CheckBox: widget = new QCheckBox(text, &dialog); break;
     case ControlKind::DropDownList: {
         auto* list = new QComboBox(&dialog);
         // The template's height includes the open list; the closed height follows the font.
@@ -54,7 +52,7 @@ QWidget* CreateControl(QDialog& dialog, const ControlTemplate& control, const Di
         auto* edit = new QPlainTextEdit(text, &dialog);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         edit->setVerticalScrollBarPolicy((control.styles & VerticalScroll) ? Qt::ScrollBarAlwaysOn
-                                                                            : Qt::ScrollBarAlwaysOff);
+                                                                           : Qt::ScrollBarAlwaysOff);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setTabChangesFocus(true); // Tab leaves the field, as in any dialog
         widget = edit;
@@ -82,9 +80,7 @@ QWidget* CreateControl(QDialog& dialog, const ControlTemplate& control, const Di
         widget = label;
         break;
     }
-    case ControlKind::GroupBox:
-        widget = new QGroupBox(text, &dialog);
-        break;
+    case ControlKind::GroupBox: widget = new QGroupBox(text, &dialog); break;
     }
 
     if (control.kind != ControlKind::DropDownList)
@@ -103,7 +99,8 @@ QWidget* CreateControl(QDialog& dialog, const ControlTemplate& control, const Di
 DialogUnits DialogUnits::Of(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters
+        = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return DialogUnits{(letters / 26 + 1) / 2, metrics.height()};
 }
 
@@ -111,8 +108,8 @@ QFont DialogFont(const DialogTemplate& dialogTemplate)
 {
     const QStringList installed = QFontDatabase::families();
     const QStringList wanted{QString::fromUtf8(dialogTemplate.fontFace), QStringLiteral("SimSun"),
-                             QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
-                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("WenQuanYi Micro Hei")};
+                             QStringLiteral("Noto Sans CJK SC"),         QStringLiteral("Noto Serif CJK SC"),
+                             QStringLiteral("WenQuanYi Zen Hei"),        QStringLiteral("WenQuanYi Micro Hei")};
     QFont font;
     for (const QString& face : wanted) {
         if (installed.contains(face)) {

@@ -48,8 +48,8 @@ void ConfigDialog::OnConfig()
     Message outcome = Message::IllegalParameter;
     if (configText.size() == kConfigTextLength) {
         const BusyCursor busy;
-        outcome = WriteModuleConfig(m_port, configText.toStdString()) ? Message::ConfigSucceeded
-                                                                       : Message::ErrorResponse;
+        outcome
+            = WriteModuleConfig(m_port, configText.toStdString()) ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
     showMessage(MessageText(outcome, isChinese()));
     enable(IDC_CONFIG, true);

@@ -48,8 +48,7 @@ void ConfigDialog::showReceived(const QByteArray& arrived, TerminalReceiver::End
 // that nothing is lost and nothing turns up after the mode has ended.
 void ConfigDialog::showCollectedNow()
 {
-    showReceived(m_collector.isCollecting() ? m_collector.takeAll() : QByteArray(),
-                 TerminalReceiver::End::ModeEnded);
+    showReceived(m_collector.isCollecting() ? m_collector.takeAll() : QByteArray(), TerminalReceiver::End::ModeEnded);
 }
 
 // The device went away under the open port: the user is told once, and the window

@@ -4,12 +4,12 @@
 //
 // Usage: exchange_benchmark [rounds]
 
-#include "serial/LineSettings.h"
 #include "config/ModuleProtocol.h"
+#include "serial/LineSettings.h"
+#include "serial/SerialPort.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
 #include "tests/support/ScopedConfigHome.h"
-#include "serial/SerialPort.h"
 
 #include <QCoreApplication>
 

@@ -6,11 +6,11 @@
 //
 // Usage: terminal_stream_benchmark [seconds per run]   (default 60)
 
-#include "tests/support/ChildProcess.h"
 #include "app/ConfigDialog.h"
-#include "tests/support/EventLoopStallProbe.h"
 #include "app/MessageBox.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/EventLoopStallProbe.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <QAbstractButton>
@@ -38,7 +38,8 @@ double ProcessCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds
+        = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -100,8 +101,8 @@ void Measure(const Run& run, int seconds)
 
     std::printf("%-6s %3d s: longest stall %6.2f ms over %ld looks, CPU %5.2f %% of one core, "
                 "%ld showings, %d messages\n",
-                run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(), 100.0 * cpu / elapsed, showings,
-                messages);
+                run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(),
+                100.0 * cpu / elapsed, showings, messages);
     std::fflush(stdout);
     SetMessageObserver(nullptr);
 }

@@ -11,15 +11,14 @@ namespace {
 
 constexpr int kEmptyReadLimit = 10;
 constexpr std::array<std::uint8_t, 3> kAcknowledgement{0x4F, 0x4B, 0x21}; // "OK!"
-constexpr std::uint8_t kErrorLeadByte = 0x45;                              // 'E'
+constexpr std::uint8_t kErrorLeadByte = 0x45;                             // 'E'
 constexpr std::size_t kErrorReplyLength = 6;
 constexpr auto kWaitBeforeReadBack = std::chrono::milliseconds(200);
 
 // Reads one byte at a time into the buffer until done(received) holds or the tenth empty
 // read, wherever the empty reads fall. Returns the number of bytes received; bytes past
 // the buffer's end are read and dropped.
-template <typename Done>
-std::size_t Collect(ByteLink& link, ConfigReply& buffer, Done done)
+template <typename Done> std::size_t Collect(ByteLink& link, ConfigReply& buffer, Done done)
 {
     std::size_t received = 0;
     int empty = 0;

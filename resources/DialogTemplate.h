@@ -12,11 +12,11 @@ enum ControlStyle : unsigned {
     TabStop = 1u << 0,
     StartsGroup = 1u << 1,
     RightAligned = 1u << 2,
-    Border = 1u << 3,           // edits: a border; static text: a thin frame
-    VerticalScroll = 1u << 4,   // multi-line edits
-    WantReturn = 1u << 5,       // Enter inserts a line break instead of reaching the dialog
+    Border = 1u << 3,         // edits: a border; static text: a thin frame
+    VerticalScroll = 1u << 4, // multi-line edits
+    WantReturn = 1u << 5,     // Enter inserts a line break instead of reaching the dialog
     AutoHorizontalScroll = 1u << 6,
-    NoPrefix = 1u << 7,         // an ampersand shows as it is
+    NoPrefix = 1u << 7, // an ampersand shows as it is
     DefaultButton = 1u << 8,
     CenterVertically = 1u << 9, // single-line static text centred vertically
 };

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kReadTimeoutMs = 100;
-constexpr int kWriteStallMs = 2000; // give up a write only when the device takes nothing for this long
+constexpr int kWriteStallMs = 2000;            // give up a write only when the device takes nothing for this long
 constexpr qint64 kReadBufferBytes = 64 * 1024; // over five seconds at 115200 baud
 
 bool ToQt(const LineSettings& s, QSerialPort::DataBits& dataBits, QSerialPort::Parity& parity,
@@ -111,19 +111,14 @@ bool SerialPort::open(const QString& listedName)
 
     m_openErrorText = m_port.errorString();
     switch (m_port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        m_openFailure = OpenFailure::NoSuchDevice;
-        break;
-    case QSerialPort::PermissionError:
-        m_openFailure = OpenFailure::InUse;
+    case QSerialPort::DeviceNotFoundError: m_openFailure = OpenFailure::NoSuchDevice; break;
+    case QSerialPort::PermissionError: m_openFailure = OpenFailure::InUse;
 #ifdef Q_OS_UNIX
         if (::access(device.toLocal8Bit().constData(), R_OK | W_OK) != 0)
             m_openFailure = OpenFailure::NoPermission;
 #endif
         break;
-    default:
-        m_openFailure = OpenFailure::Other;
-        break;
+    default: m_openFailure = OpenFailure::Other; break;
     }
     return false;
 }
@@ -164,8 +159,8 @@ bool SerialPort::settingsKept(const LineSettings& wanted)
     if (!held)
         return false;
     const double drift = std::abs(static_cast<double>(held->baudRate) - wanted.baudRate);
-    return drift <= wanted.baudRate * 0.02 && held->byteSize == wanted.byteSize
-        && held->parity == wanted.parity && held->stopBits == wanted.stopBits;
+    return drift <= wanted.baudRate * 0.02 && held->byteSize == wanted.byteSize && held->parity == wanted.parity
+        && held->stopBits == wanted.stopBits;
 #else
     Q_UNUSED(wanted);
     return true;
@@ -189,8 +184,7 @@ void SerialPort::write(const std::uint8_t* bytes, std::size_t count)
     if (!m_port.isOpen() || count == 0)
         return;
     m_port.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count));
-    while (m_port.bytesToWrite() > 0 && m_port.waitForBytesWritten(kWriteStallMs)) {
-    }
+    while (m_port.bytesToWrite() > 0 && m_port.waitForBytesWritten(kWriteStallMs)) {}
 }
 
 bool SerialPort::readByte(std::uint8_t& byte)

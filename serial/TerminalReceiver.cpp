@@ -47,7 +47,8 @@ int IncompleteUtf8Tail(const QByteArray& data)
     return 0;
 }
 
-std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& shown, const QByteArray& stamp)
+std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& shown,
+                                             const QByteArray& stamp)
 {
     if (shown.isEmpty())
         return std::nullopt;

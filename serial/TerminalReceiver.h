@@ -13,7 +13,10 @@ public:
 
     // holdBackUtf8: the bytes are shown as UTF-8, so a character split between two
     // showings is kept back until it is whole.
-    explicit TerminalReceiver(bool holdBackUtf8) : m_holdBackUtf8(holdBackUtf8) {}
+    explicit TerminalReceiver(bool holdBackUtf8)
+        : m_holdBackUtf8(holdBackUtf8)
+    {
+    }
 
     // The bytes to show for what arrived since the last showing: bytes kept back last time
     // lead them, and they end at the first 0x00 (the rest is dropped). An unfinished
@@ -34,7 +37,8 @@ int IncompleteUtf8Tail(const QByteArray& data);
 // The receive box's new text (its bytes, line breaks as CR LF) after a showing of shown:
 // a box longer than 500 bytes starts over, and the stamp goes before the bytes. Nothing
 // when there is nothing to show.
-std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& shown, const QByteArray& stamp);
+std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& shown,
+                                             const QByteArray& stamp);
 
 // "<--HH:MM:SS-->" and CR LF, in local time.
 QByteArray TimeStamp();

@@ -166,7 +166,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     for (std::size_t i = 0; i < arguments.size() && commandLine.error.empty(); ++i) {
         const std::string& argument = arguments[i];
         const auto& rules = OptionRules();
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& r) { return argument == r.name; });
+        const auto rule
+            = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& r) { return argument == r.name; });
         if (rule == rules.end()) {
             commandLine.error = "unknown argument '" + argument + "'";
         } else if (rule->valueName == nullptr) {
@@ -174,8 +175,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (i + 1 == arguments.size()) {
             commandLine.error = "'" + argument + "' needs a value (" + rule->valueName + ")";
         } else if (const std::string& value = arguments[++i]; !rule->apply(commandLine, value)) {
-            commandLine.error = "bad value '" + value + "' for '" + argument + "': " + rule->valueName + ", "
-                                + rule->help;
+            commandLine.error
+                = "bad value '" + value + "' for '" + argument + "': " + rule->valueName + ", " + rule->help;
         }
     }
     return commandLine;
@@ -183,12 +184,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string UsageText()
 {
-    std::string text =
-        "Usage: module-sim [options]\n"
-        "Stands in for a radio module on a pseudo-terminal: answers the read and write\n"
-        "commands at the line's pace and echoes all other bytes. Prints the device (and\n"
-        "the link) and runs until interrupted.\n\n"
-        "Options:\n";
+    std::string text = "Usage: module-sim [options]\n"
+                       "Stands in for a radio module on a pseudo-terminal: answers the read and write\n"
+                       "commands at the line's pace and echoes all other bytes. Prints the device (and\n"
+                       "the link) and runs until interrupted.\n\n"
+                       "Options:\n";
     for (const OptionRule& rule : OptionRules()) {
         std::string usage = std::string("  ") + rule.name;
         if (rule.valueName != nullptr)

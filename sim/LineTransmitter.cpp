@@ -15,8 +15,8 @@ constexpr SimClock::duration kHandoverInterval = 1ms;
 
 } // namespace
 
-void LineTransmitter::queue(std::vector<std::uint8_t> bytes, SimClock::time_point notBefore,
-                            SimClock::duration gap, bool isReply)
+void LineTransmitter::queue(std::vector<std::uint8_t> bytes, SimClock::time_point notBefore, SimClock::duration gap,
+                            bool isReply)
 {
     if (bytes.empty())
         return;

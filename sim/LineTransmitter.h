@@ -23,8 +23,7 @@ class LineTransmitter {
 public:
     // notBefore: the earliest moment for the first byte. gap: extra pause after each byte.
     // A reply is reported back from sendDue once its last byte is out.
-    void queue(std::vector<std::uint8_t> bytes, SimClock::time_point notBefore, SimClock::duration gap,
-               bool isReply);
+    void queue(std::vector<std::uint8_t> bytes, SimClock::time_point notBefore, SimClock::duration gap, bool isReply);
 
     // When sendDue has something to hand over; none when there is nothing to send.
     std::optional<SimClock::time_point> nextHandover(bool streaming, SimClock::duration byteTime) const;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "config/ModuleConfig.h"
 #include "sim/CommandFrame.h"
 #include "sim/Faults.h"
-#include "config/ModuleConfig.h"
 
 #include <cstdint>
 #include <vector>

@@ -148,8 +148,8 @@ void ModuleSimulator::run()
 
         // Sleep until the next byte is due or a frame would stall, unless the program
         // sends something or we are woken.
-        const std::optional<SimClock::time_point> wakeAt =
-            Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline());
+        const std::optional<SimClock::time_point> wakeAt
+            = Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline());
         timespec timeout{};
         if (wakeAt)
             timeout = ToTimespec(*wakeAt - SimClock::now());
@@ -158,8 +158,7 @@ void ModuleSimulator::run()
             continue;
         if (fds[1].revents & POLLIN) {
             std::uint8_t drain[64];
-            while (read(m_wakeRead, drain, sizeof drain) > 0) {
-            }
+            while (read(m_wakeRead, drain, sizeof drain) > 0) {}
         }
         if (fds[0].revents & POLLIN)
             receiveAvailable();

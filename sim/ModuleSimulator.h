@@ -1,10 +1,10 @@
 #pragma once
 
+#include "config/ModuleConfig.h"
 #include "sim/ActivityRecord.h"
 #include "sim/Faults.h"
 #include "sim/FrameGatherer.h"
 #include "sim/LineTransmitter.h"
-#include "config/ModuleConfig.h"
 #include "sim/ModuleReply.h"
 #include "sim/PseudoTerminal.h"
 

@@ -43,8 +43,8 @@ std::error_code PseudoTerminal::open()
         return error;
     };
     m_masterFd = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_masterFd < 0 || fcntl(m_masterFd, F_SETFD, FD_CLOEXEC) != 0
-        || fcntl(m_masterFd, F_SETFL, O_NONBLOCK) != 0 || grantpt(m_masterFd) != 0 || unlockpt(m_masterFd) != 0)
+    if (m_masterFd < 0 || fcntl(m_masterFd, F_SETFD, FD_CLOEXEC) != 0 || fcntl(m_masterFd, F_SETFL, O_NONBLOCK) != 0
+        || grantpt(m_masterFd) != 0 || unlockpt(m_masterFd) != 0)
         return fail();
     const char* name = ptsname(m_masterFd);
     if (name == nullptr)

@@ -25,7 +25,10 @@ struct FrequencyCase {
 };
 
 // Cases are shown, and named in the test list, by their names.
-void PrintTo(const FrequencyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrequencyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FrequencyDisplay : public testing::TestWithParam<FrequencyCase> {};
 
@@ -34,25 +37,23 @@ TEST_P(FrequencyDisplay, ShowsMegahertzWithTwoDecimals)
     EXPECT_EQ(Display(GetParam().band, GetParam().channel), GetParam().display);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Channels, FrequencyDisplay,
-    testing::Values(
-        FrequencyCase{"Lowest300M", Band300M, 0, "300.00 MHz"},
-        FrequencyCase{"Lowest400M", Band400M, 0, "400.00 MHz"},
-        FrequencyCase{"Lowest800M", Band800M, 0, "800.00 MHz"},
-        FrequencyCase{"Lowest900M", Band900M, 0, "900.00 MHz"},
-        FrequencyCase{"Highest300M", Band300M, 160, "347.99 MHz"},
-        FrequencyCase{"Highest400M", Band400M, 255, "476.48 MHz"},
-        FrequencyCase{"Highest800M", Band800M, 255, "876.48 MHz"},
-        FrequencyCase{"Highest900M", Band900M, 93, "927.89 MHz"},
-        FrequencyCase{"DefaultChannel400M", Band400M, 110, "432.99 MHz"},
-        // The value closest to a rounding boundary of all channels.
-        FrequencyCase{"NearestToRounding400M", Band400M, 204, "461.18 MHz"},
-        // 0.3 MHz steps would show 321.30 here.
-        FrequencyCase{"Channel71In300M", Band300M, 71, "321.29 MHz"},
-        FrequencyCase{"Channel10In900M", Band900M, 10, "903.00 MHz"},
-        FrequencyCase{"Channel100In300M", Band300M, 100, "329.99 MHz"}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Channels, FrequencyDisplay,
+                         testing::Values(FrequencyCase{"Lowest300M", Band300M, 0, "300.00 MHz"},
+                                         FrequencyCase{"Lowest400M", Band400M, 0, "400.00 MHz"},
+                                         FrequencyCase{"Lowest800M", Band800M, 0, "800.00 MHz"},
+                                         FrequencyCase{"Lowest900M", Band900M, 0, "900.00 MHz"},
+                                         FrequencyCase{"Highest300M", Band300M, 160, "347.99 MHz"},
+                                         FrequencyCase{"Highest400M", Band400M, 255, "476.48 MHz"},
+                                         FrequencyCase{"Highest800M", Band800M, 255, "876.48 MHz"},
+                                         FrequencyCase{"Highest900M", Band900M, 93, "927.89 MHz"},
+                                         FrequencyCase{"DefaultChannel400M", Band400M, 110, "432.99 MHz"},
+                                         // The value closest to a rounding boundary of all channels.
+                                         FrequencyCase{"NearestToRounding400M", Band400M, 204, "461.18 MHz"},
+                                         // 0.3 MHz steps would show 321.30 here.
+                                         FrequencyCase{"Channel71In300M", Band300M, 71, "321.29 MHz"},
+                                         FrequencyCase{"Channel10In900M", Band900M, 10, "903.00 MHz"},
+                                         FrequencyCase{"Channel100In300M", Band300M, 100, "329.99 MHz"}),
+                         testing::PrintToStringParamName());
 
 struct ClampCase {
     const char* name;
@@ -61,7 +62,10 @@ struct ClampCase {
     int clamped;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ChannelClamp : public testing::TestWithParam<ClampCase> {};
 
@@ -74,18 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
     Channels, ChannelClamp,
     testing::Values(
         // An empty channel list hands over -1.
-        ClampCase{"NoSelection300M", Band300M, -1, 0},
-        ClampCase{"NoSelection900M", Band900M, -1, 0},
-        ClampCase{"MostNegative", Band400M, INT_MIN, 0},
-        ClampCase{"Highest300M", Band300M, 160, 160},
-        ClampCase{"Above300M", Band300M, 161, 160},
-        ClampCase{"Channel255In300M", Band300M, 255, 160},
-        ClampCase{"Channel100In300M", Band300M, 100, 100},
-        ClampCase{"Highest400M", Band400M, 255, 255},
-        ClampCase{"Above400M", Band800M, 256, 255},
-        ClampCase{"Highest900M", Band900M, 93, 93},
-        ClampCase{"Channel200In900M", Band900M, 200, 93},
-        ClampCase{"MostPositive", Band900M, INT_MAX, 93}),
+        ClampCase{"NoSelection300M", Band300M, -1, 0}, ClampCase{"NoSelection900M", Band900M, -1, 0},
+        ClampCase{"MostNegative", Band400M, INT_MIN, 0}, ClampCase{"Highest300M", Band300M, 160, 160},
+        ClampCase{"Above300M", Band300M, 161, 160}, ClampCase{"Channel255In300M", Band300M, 255, 160},
+        ClampCase{"Channel100In300M", Band300M, 100, 100}, ClampCase{"Highest400M", Band400M, 255, 255},
+        ClampCase{"Above400M", Band800M, 256, 255}, ClampCase{"Highest900M", Band900M, 93, 93},
+        ClampCase{"Channel200In900M", Band900M, 200, 93}, ClampCase{"MostPositive", Band900M, INT_MAX, 93}),
     testing::PrintToStringParamName());
 
 // No band of the table starts above channel 0, so a made-up one shows that the range and the

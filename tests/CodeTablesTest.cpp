@@ -20,7 +20,10 @@ struct ListCodes {
 };
 
 // Cases are shown, and named in the test list, by their names.
-void PrintTo(const ListCodes& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ListCodes& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ListCodeMapping : public testing::TestWithParam<ListCodes> {
 protected:
@@ -87,11 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Codes a module may really send that no entry carries, and where they land.
 TEST(CodeTables, UnknownCodesLandOnTheDefaultEntry)
 {
-    EXPECT_EQ(EntryForCode(g_bandCodes, 0x05), 1);       // "400M"
-    EXPECT_EQ(EntryForCode(g_baudCodes, 0x00), 3);       // "9600 "
-    EXPECT_EQ(EntryForCode(g_baudCodes, 0x0B), 3);       // "9600 "
+    EXPECT_EQ(EntryForCode(g_bandCodes, 0x05), 1);          // "400M"
+    EXPECT_EQ(EntryForCode(g_baudCodes, 0x00), 3);          // "9600 "
+    EXPECT_EQ(EntryForCode(g_baudCodes, 0x0B), 3);          // "9600 "
     EXPECT_EQ(EntryForCode(g_interfaceTypeCodes, 0x01), 0); // "COM1, TTL"
-    EXPECT_EQ(EntryForCode(g_stopBitsCodes, 0x00), 0);   // "1"
+    EXPECT_EQ(EntryForCode(g_stopBitsCodes, 0x00), 0);      // "1"
 }
 
 } // namespace

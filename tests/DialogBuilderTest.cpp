@@ -107,7 +107,8 @@ TEST_P(DialogBuilderTest, EveryControlIsBuiltAsItsTemplateRowSays)
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogBuilderTest, ::testing::Values(&ConfigDialogTemplate(), &AboutBoxTemplate()),
                          [](const ::testing::TestParamInfo<const DialogTemplate*>& tested) {
-                             return tested.param->id == IDD_ABOUTBOX ? std::string("AboutBox") : std::string("MainWindow");
+                             return tested.param->id == IDD_ABOUTBOX ? std::string("AboutBox")
+                                                                     : std::string("MainWindow");
                          });
 
 TEST(DialogUnits, FollowTheFontActuallyUsed)

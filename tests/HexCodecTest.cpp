@@ -22,7 +22,10 @@ struct DecodeCase {
 };
 
 // Cases are shown, and named in the test list, by their names.
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HexDecode : public testing::TestWithParam<DecodeCase> {};
 
@@ -64,7 +67,10 @@ struct EncodeCase {
     std::string text;
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HexEncode : public testing::TestWithParam<EncodeCase> {};
 
@@ -78,11 +84,9 @@ TEST_P(HexEncode, WritesTwoUpperCaseDigitsPerByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, HexEncode,
-    testing::Values(
-        EncodeCase{"ThreeBytes", {0x0A, 0xFF, 0x00}, "0AFF00"},
-        EncodeCase{"NoBytes", {}, ""},
-        EncodeCase{"DefaultConfiguration", {0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, "046E0004080001"},
-        EncodeCase{"EveryNibble", {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}, "0123456789ABCDEF"}),
+    testing::Values(EncodeCase{"ThreeBytes", {0x0A, 0xFF, 0x00}, "0AFF00"}, EncodeCase{"NoBytes", {}, ""},
+                    EncodeCase{"DefaultConfiguration", {0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, "046E0004080001"},
+                    EncodeCase{"EveryNibble", {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}, "0123456789ABCDEF"}),
     testing::PrintToStringParamName());
 
 // A Read turns the reply into text and the lists decode it again: every byte must survive,

@@ -89,7 +89,8 @@ TEST_F(LanguageTest, AMessageSpeaksTheLanguageOfItsMoment)
     choose(IDC_PORT, 1);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "OpenCOM2Failed!");
-    EXPECT_TRUE(messages[1].informativeText.startsWith("There is no device")) << messages[1].informativeText.toStdString();
+    EXPECT_TRUE(messages[1].informativeText.startsWith("There is no device"))
+        << messages[1].informativeText.toStdString();
 
     click(IDC_LANGUAGE);
     choose(IDC_PORT, 1);

@@ -17,7 +17,8 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values)
 }
 
 const std::vector<std::uint8_t> kReadCommand = Bytes({0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03});
-const std::vector<std::uint8_t> kDefaultWrite = Bytes({0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03});
+const std::vector<std::uint8_t> kDefaultWrite
+    = Bytes({0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03});
 
 std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> frames)
 {
@@ -77,11 +78,25 @@ std::vector<ExchangeCase> Cases()
     return {
         {"default write accepted", none, kDefault, nullptr, Action::Config, {ok}, start, writeRead},
         {"read shows the module", none, kOther, nullptr, Action::Read, {read}, "0820020A080202", kReadCommand},
-        {"other lead byte: read succeeds", otherLead, kOther, nullptr, Action::Read, {read}, "0820020A080202", kReadCommand},
+        {"other lead byte: read succeeds",
+         otherLead,
+         kOther,
+         nullptr,
+         Action::Read,
+         {read},
+         "0820020A080202",
+         kReadCommand},
         {"other lead byte: config fails", otherLead, kDefault, nullptr, Action::Config, {failed}, start, writeRead},
         {"seven bytes then silence", sevenBytes, kOther, nullptr, Action::Read, {timeout}, start, kReadCommand},
-        {"more than eight bytes", lineBreakAfter, kOther, nullptr, Action::ReadThenConfig, {read, ok}, "0820020A080202",
-         Joined({kReadCommand, Bytes({0x02, 0x31, 0xC0, 0x08, 0x20, 0x02, 0x0A, 0x08, 0x02, 0x02, 0x03}), kReadCommand})},
+        {"more than eight bytes",
+         lineBreakAfter,
+         kOther,
+         nullptr,
+         Action::ReadThenConfig,
+         {read, ok},
+         "0820020A080202",
+         Joined(
+             {kReadCommand, Bytes({0x02, 0x31, 0xC0, 0x08, 0x20, 0x02, 0x0A, 0x08, 0x02, 0x02, 0x03}), kReadCommand})},
         {"reply spread over ten empty reads", spread, kOther, nullptr, Action::Read, {timeout}, start, kReadCommand},
         {"two-byte acknowledgement", twoByteAck, kDefault, nullptr, Action::Config, {failed}, start, kDefaultWrite},
         {"wrong third byte", wrongThird, kDefault, nullptr, Action::Config, {failed}, start, kDefaultWrite},
@@ -89,14 +104,33 @@ std::vector<ExchangeCase> Cases()
         {"error reply to a write", error, kDefault, nullptr, Action::Config, {failed}, start, kDefaultWrite},
         {"error reply to a read", error, kOther, nullptr, Action::Read, {timeout}, start, kReadCommand},
         {"text of 13 characters", none, kDefault, "046E000408000", Action::Config, {"参数错误!"}, "046E000408000", {}},
-        {"text of 15 characters", none, kDefault, "046E00040800010", Action::Config, {"参数错误!"}, "046E00040800010", {}},
+        {"text of 15 characters",
+         none,
+         kDefault,
+         "046E00040800010",
+         Action::Config,
+         {"参数错误!"},
+         "046E00040800010",
+         {}},
         {"empty text", none, kDefault, "", Action::Config, {"参数错误!"}, "", {}},
         {"write not stored", forget, kOther, nullptr, Action::Config, {failed}, start, writeRead},
-        {"silent module", silent, kDefault, nullptr, Action::ReadThenConfig, {timeout, failed}, start,
+        {"silent module",
+         silent,
+         kDefault,
+         nullptr,
+         Action::ReadThenConfig,
+         {timeout, failed},
+         start,
          Joined({kReadCommand, kDefaultWrite})},
-        {"900M channel 200 normalised", none, ModuleConfig{0x09, 0xC8, 0x00, 0x04, 0x08, 0x00, 0x01}, nullptr,
-         Action::ReadThenConfig, {read, ok}, "095D0004080001",
-         Joined({kReadCommand, Bytes({0x02, 0x31, 0xC0, 0x09, 0x5D, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}), kReadCommand})},
+        {"900M channel 200 normalised",
+         none,
+         ModuleConfig{0x09, 0xC8, 0x00, 0x04, 0x08, 0x00, 0x01},
+         nullptr,
+         Action::ReadThenConfig,
+         {read, ok},
+         "095D0004080001",
+         Joined(
+             {kReadCommand, Bytes({0x02, 0x31, 0xC0, 0x09, 0x5D, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}), kReadCommand})},
     };
 }
 
@@ -223,7 +257,10 @@ struct VanishCase {
     const char* outcome;
 };
 
-void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VanishCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VanishingModuleTest : public DialogTest, public testing::WithParamInterface<VanishCase> {};
 

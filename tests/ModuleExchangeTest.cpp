@@ -82,7 +82,10 @@ struct WriteCommandCase {
 };
 
 // Cases are shown, and named in the test list, by their names.
-void PrintTo(const WriteCommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WriteCommand : public testing::TestWithParam<WriteCommandCase> {};
 
@@ -95,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, WriteCommand,
     testing::Values(
         WriteCommandCase{"Default", kDefaultText, {0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}},
-        WriteCommandCase{"LowerCase", "046e0004080001", {0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}},
-        WriteCommandCase{"EveryDigit", "0123456789ABCD", {0x02, 0x31, 0xC0, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0x03}}),
+        WriteCommandCase{
+            "LowerCase", "046e0004080001", {0x02, 0x31, 0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x03}},
+        WriteCommandCase{
+            "EveryDigit", "0123456789ABCD", {0x02, 0x31, 0xC0, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0x03}}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -109,7 +114,10 @@ struct ReadCase {
     std::vector<std::uint8_t> replyAfter;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReadExchange : public testing::TestWithParam<ReadCase> {};
 
@@ -129,28 +137,43 @@ TEST_P(ReadExchange, PurgesAsksAndCountsReads)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReadExchange,
-    testing::Values(
-        ReadCase{"WholeReply", kDefaultReply, 8, true, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
-        // The lead byte is the caller's business.
-        ReadCase{"LeadByteNotC0", Script{0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}, 8, true,
-                 {0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}},
-        ReadCase{"SilentModule", {}, 10, false, std::vector<std::uint8_t>(8, kUntouched)},
-        ReadCase{"SevenBytesThenSilence", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17, false,
-                 {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, kUntouched}},
-        // Bytes past the eighth stay on the line for the next purge.
-        ReadCase{"LongerReply", kDefaultReply + Script{0x0D, 0x0A}, 8, true,
-                 {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
-        ReadCase{"NineEmptyReadsBeforeReply", Silence(9) + kDefaultReply, 17, true,
-                 {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
-        ReadCase{"NineEmptyReadsBetweenBytes",
-                 Script{kEmpty, 0xC0, kEmpty, 0x04, kEmpty, 0x6E, kEmpty, 0x00, kEmpty, 0x04, kEmpty, 0x08, kEmpty,
-                        0x00, kEmpty, kEmpty, 0x01},
-                 17, true, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
-        // The empty count is never reset: the tenth empty read ends it though the rest would come.
-        ReadCase{"TenEmptyReadsSpreadOverReply",
-                 Silence(3) + Script{0xC0, 0x04, 0x6E} + Silence(4) + Script{0x00, 0x04, 0x08} + Silence(3)
-                     + Script{0x00, 0x01},
-                 16, false, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, kUntouched, kUntouched}}),
+    testing::Values(ReadCase{"WholeReply", kDefaultReply, 8, true, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+                    // The lead byte is the caller's business.
+                    ReadCase{"LeadByteNotC0",
+                             Script{0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02},
+                             8,
+                             true,
+                             {0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}},
+                    ReadCase{"SilentModule", {}, 10, false, std::vector<std::uint8_t>(8, kUntouched)},
+                    ReadCase{"SevenBytesThenSilence",
+                             Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00},
+                             17,
+                             false,
+                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, kUntouched}},
+                    // Bytes past the eighth stay on the line for the next purge.
+                    ReadCase{"LongerReply",
+                             kDefaultReply + Script{0x0D, 0x0A},
+                             8,
+                             true,
+                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+                    ReadCase{"NineEmptyReadsBeforeReply",
+                             Silence(9) + kDefaultReply,
+                             17,
+                             true,
+                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+                    ReadCase{"NineEmptyReadsBetweenBytes",
+                             Script{kEmpty, 0xC0, kEmpty, 0x04, kEmpty, 0x6E, kEmpty, 0x00, kEmpty, 0x04, kEmpty, 0x08,
+                                    kEmpty, 0x00, kEmpty, kEmpty, 0x01},
+                             17,
+                             true,
+                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+                    // The empty count is never reset: the tenth empty read ends it though the rest would come.
+                    ReadCase{"TenEmptyReadsSpreadOverReply",
+                             Silence(3) + Script{0xC0, 0x04, 0x6E} + Silence(4) + Script{0x00, 0x04, 0x08} + Silence(3)
+                                 + Script{0x00, 0x01},
+                             16,
+                             false,
+                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, kUntouched, kUntouched}}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -208,7 +231,8 @@ TEST(WriteExchange, ReadBackCountsItsOwnEmptyReads)
     Load(link, acknowledgement + readBack);
 
     EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
-    EXPECT_EQ(link.transcript(), kDefaultWriteStart + ReadsOf(acknowledgement, 12) + kReadExchangeStart + ReadsOf(readBack, 17));
+    EXPECT_EQ(link.transcript(),
+              kDefaultWriteStart + ReadsOf(acknowledgement, 12) + kReadExchangeStart + ReadsOf(readBack, 17));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -219,7 +243,10 @@ struct AcknowledgementCase {
     int readsMade;
 };
 
-void PrintTo(const AcknowledgementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AcknowledgementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedAcknowledgement : public testing::TestWithParam<AcknowledgementCase> {};
 
@@ -240,22 +267,23 @@ TEST_P(RefusedAcknowledgement, FailsWithoutWaitOrReadBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusedAcknowledgement,
-    testing::Values(
-        AcknowledgementCase{"SilentModule", {}, 10},
-        AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10},
-        AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12},
-        AcknowledgementCase{"EmptyReadsBetweenBytesOfOk", Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11},
-        AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3},
-        AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3},
-        // An error reply is collected up to its sixth byte; what follows is not read.
-        AcknowledgementCase{"ErrorReply", Script{0x45, 0x52, 0x52, 0x4F, 0x52, 0x21} + kOk + kDefaultReply, 6},
-        AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12},
-        // Any other first byte: only the tenth empty read ends the collection.
-        AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14},
-        AcknowledgementCase{"UnknownReplyLongerThanBuffer",
-                            Script{0x55, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
-                                   0x0D, 0x0E, 0x0F},
-                            26}),
+    testing::Values(AcknowledgementCase{"SilentModule", {}, 10},
+                    AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10},
+                    AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12},
+                    AcknowledgementCase{"EmptyReadsBetweenBytesOfOk",
+                                        Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11},
+                    AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3},
+                    AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3},
+                    // An error reply is collected up to its sixth byte; what follows is not read.
+                    AcknowledgementCase{"ErrorReply", Script{0x45, 0x52, 0x52, 0x4F, 0x52, 0x21} + kOk + kDefaultReply,
+                                        6},
+                    AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12},
+                    // Any other first byte: only the tenth empty read ends the collection.
+                    AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14},
+                    AcknowledgementCase{"UnknownReplyLongerThanBuffer",
+                                        Script{0x55, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
+                                               0x0C, 0x0D, 0x0E, 0x0F},
+                                        26}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -266,7 +294,10 @@ struct ReadBackCase {
     int readsMade;
 };
 
-void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadBackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusedReadBack : public testing::TestWithParam<ReadBackCase> {};
 
@@ -282,12 +313,11 @@ TEST_P(RefusedReadBack, FailsAfterAcknowledgement)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, RefusedReadBack,
-    testing::Values(
-        ReadBackCase{"SilentModule", {}, 10},
-        ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17},
-        ReadBackCase{"LeadByteNotC0", Script{0x00, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
-        ReadBackCase{"ChannelDiffers", Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
-        ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8}),
+    testing::Values(ReadBackCase{"SilentModule", {}, 10},
+                    ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17},
+                    ReadBackCase{"LeadByteNotC0", Script{0x00, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
+                    ReadBackCase{"ChannelDiffers", Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
+                    ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8}),
     testing::PrintToStringParamName());
 
 } // namespace

@@ -1,6 +1,6 @@
 // module-sim as a user runs it: its arguments, its output, its link and its end.
-#include "tests/support/ChildProcess.h"
 #include "sim/CommandLine.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedConfigHome.h"
 #include "tests/support/SlaveTerminal.h"
 
@@ -24,17 +24,35 @@ TEST(ModuleSimCommandLineTest, DefaultsToAModuleThatBehaves)
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}));
     EXPECT_EQ(commandLine.options.processingDelay, 3ms);
     const sim::Faults& faults = commandLine.options.faults;
-    EXPECT_FALSE(faults.silent || faults.cutReplyTo || faults.replyLeadByte || faults.ackThirdByte
-                 || faults.ackTwoBytes || faults.errorReply || !faults.extraBytes.empty()
-                 || faults.replyGap != 0ms || faults.forgetWrites || faults.stream);
+    EXPECT_FALSE(faults.silent || faults.cutReplyTo || faults.replyLeadByte || faults.ackThirdByte || faults.ackTwoBytes
+                 || faults.errorReply || !faults.extraBytes.empty() || faults.replyGap != 0ms || faults.forgetWrites
+                 || faults.stream);
 }
 
 TEST(ModuleSimCommandLineTest, ReadsEveryOption)
 {
-    const sim::CommandLine commandLine = sim::ParseCommandLine(
-        {"--link", "COM12", "--config", "0a0B0c0D0e0F10", "--delay", "0", "--silent", "--cut", "5", "--lead-byte",
-         "7", "--ack-third-byte", "3f", "--ack-two-bytes", "--error-reply", "--extra", "0D0A", "--gap", "250",
-         "--forget-writes", "--stream", "--verbose"});
+    const sim::CommandLine commandLine = sim::ParseCommandLine({"--link",
+                                                                "COM12",
+                                                                "--config",
+                                                                "0a0B0c0D0e0F10",
+                                                                "--delay",
+                                                                "0",
+                                                                "--silent",
+                                                                "--cut",
+                                                                "5",
+                                                                "--lead-byte",
+                                                                "7",
+                                                                "--ack-third-byte",
+                                                                "3f",
+                                                                "--ack-two-bytes",
+                                                                "--error-reply",
+                                                                "--extra",
+                                                                "0D0A",
+                                                                "--gap",
+                                                                "250",
+                                                                "--forget-writes",
+                                                                "--stream",
+                                                                "--verbose"});
     ASSERT_EQ(commandLine.error, "");
     EXPECT_EQ(commandLine.linkName, "COM12");
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}));
@@ -77,8 +95,7 @@ TEST_P(ModuleSimBadArgumentsTest, ExitsWithTwoNamingTheArgument)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ModuleSimBadArgumentsTest,
-    testing::Values(BadArguments{"UnknownOption", {"--bogus"}, "--bogus"},
-                    BadArguments{"StrayWord", {"COM1"}, "COM1"},
+    testing::Values(BadArguments{"UnknownOption", {"--bogus"}, "--bogus"}, BadArguments{"StrayWord", {"COM1"}, "COM1"},
                     BadArguments{"MissingValue", {"--cut"}, "--cut"},
                     BadArguments{"ShortConfig", {"--config", "046E00040800"}, "046E00040800"},
                     BadArguments{"LongConfig", {"--config", "046E000408000100"}, "046E000408000100"},
@@ -96,9 +113,9 @@ TEST(ModuleSimProgramTest, HelpListsEveryOption)
 {
     ChildProcess program(MODULE_SIM_PATH, {"--help"});
     EXPECT_EQ(program.waitForExit(10s), 0);
-    for (const char* option : {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte",
-                               "--ack-two-bytes", "--error-reply", "--extra", "--gap", "--forget-writes", "--stream",
-                               "--verbose", "--help"})
+    for (const char* option :
+         {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte", "--ack-two-bytes",
+          "--error-reply", "--extra", "--gap", "--forget-writes", "--stream", "--verbose", "--help"})
         EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
 }
 
@@ -133,7 +150,9 @@ TEST_P(ModuleSimSignalTest, ServesUnderItsLinkUntilToldToStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ModuleSimSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int>& tested) { return std::string(sigabbrev_np(tested.param)); });
+                         [](const testing::TestParamInfo<int>& tested) {
+                             return std::string(sigabbrev_np(tested.param));
+                         });
 
 TEST(ModuleSimVerboseTest, PrintsALineForEachCommandItActsOnAfterItsDevice)
 {

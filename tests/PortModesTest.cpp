@@ -21,8 +21,8 @@ class PortModesTest : public DialogTest {
 protected:
     Buttons buttons() const
     {
-        return {item(IDC_CONFIG)->isEnabled(),      item(IDC_READ)->isEnabled(),
-                item(IDC_SEND)->isEnabled(),        item(IDC_AUTO_REPEAT)->isEnabled(),
+        return {item(IDC_CONFIG)->isEnabled(),       item(IDC_READ)->isEnabled(),
+                item(IDC_SEND)->isEnabled(),         item(IDC_AUTO_REPEAT)->isEnabled(),
                 item(IDC_DISPLAY_TIME)->isEnabled(), item(IDC_COMM_TEST)->isEnabled(),
                 button(IDC_COMM_TEST)->isChecked()};
     }
@@ -70,7 +70,8 @@ TEST_F(PortModesTest, ClosingInTheTestModeLeavesTheModeCheckedAndReopeningClears
 TEST_F(PortModesTest, SettingsTheDeviceDoesNotKeepAreRefusedAndClose)
 {
     // Nine data bits cannot be expressed; a pseudo-terminal drops parity.
-    for (const auto& [listId, entry] : {std::pair{IDC_DATA_BITS, 1}, std::pair{IDC_PARITY, 1}, std::pair{IDC_PARITY, 2}}) {
+    for (const auto& [listId, entry] :
+         {std::pair{IDC_DATA_BITS, 1}, std::pair{IDC_PARITY, 1}, std::pair{IDC_PARITY, 2}}) {
         SCOPED_TRACE(listId * 10 + entry);
         messages.clear();
         m_dialog.reset();

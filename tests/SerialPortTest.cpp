@@ -1,9 +1,9 @@
 // The port on a real pseudo-terminal, with the simulator on the far side.
+#include "serial/SerialPort.h"
 #include "serial/LineReadback.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
 #include "tests/support/ScopedConfigHome.h"
-#include "serial/SerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,9 @@ TEST_F(SerialPortTest, OpenGivesARawLineAtTheSettingsAsked)
     EXPECT_FALSE(t.c_oflag & OPOST) << "no output processing";
     EXPECT_FALSE(t.c_iflag & (ICRNL | IXON)) << "no input translation or flow control";
 
-    for (const LineSettings& s : {LineSettings{28800, 8, kNoParity, kTwoStopBits},
-                                  LineSettings{76800, 8, kNoParity, kOneStopBit},
-                                  LineSettings{115200, 8, kNoParity, kOneStopBit},
-                                  LineSettings{1200, 8, kNoParity, kTwoStopBits}}) {
+    for (const LineSettings& s :
+         {LineSettings{28800, 8, kNoParity, kTwoStopBits}, LineSettings{76800, 8, kNoParity, kOneStopBit},
+          LineSettings{115200, 8, kNoParity, kOneStopBit}, LineSettings{1200, 8, kNoParity, kTwoStopBits}}) {
         EXPECT_TRUE(port.applyLineSettings(s)) << s.baudRate;
         EXPECT_EQ(ReadLineSettings(module.masterFd()), s);
     }
@@ -55,10 +54,9 @@ TEST_F(SerialPortTest, SettingsThatAPseudoTerminalDropsAreRefused)
 {
     SerialPort port;
     ASSERT_TRUE(port.open("COM1"));
-    for (const LineSettings& s : {LineSettings{9600, 9, kNoParity, kOneStopBit},
-                                  LineSettings{9600, 8, kOddParity, kOneStopBit},
-                                  LineSettings{9600, 8, kEvenParity, kOneStopBit},
-                                  LineSettings{0, 8, kNoParity, kOneStopBit}}) {
+    for (const LineSettings& s :
+         {LineSettings{9600, 9, kNoParity, kOneStopBit}, LineSettings{9600, 8, kOddParity, kOneStopBit},
+          LineSettings{9600, 8, kEvenParity, kOneStopBit}, LineSettings{0, 8, kNoParity, kOneStopBit}}) {
         EXPECT_FALSE(port.applyLineSettings(s)) << int(s.byteSize) << " " << int(s.parity) << " " << s.baudRate;
     }
 }

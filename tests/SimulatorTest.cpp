@@ -173,14 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"UnknownCommandCode", {kUnknownCode}, 0ms, kUnknownCode, 0},
         FramingCase{"WriteWithoutLeadByte", {kWriteWithoutLead}, 0ms, kWriteWithoutLead, 0},
         FramingCase{"FrameThatStalls", {{0x02, 0x30, 0x00}}, 0ms, {0x02, 0x30, 0x00}, 0},
-        FramingCase{"DataThenCommand", {Join(Text("AB"), kReadCommand)}, 0ms,
-                    Join(Text("AB"), ConfigReply(kDefault)), 1},
-        FramingCase{"TwoCommandsBackToBack", {Join(kReadCommand, WriteCommand(kWritten))}, 0ms,
-                    Join(ConfigReply(kDefault), Text("OK!")), 2},
+        FramingCase{
+            "DataThenCommand", {Join(Text("AB"), kReadCommand)}, 0ms, Join(Text("AB"), ConfigReply(kDefault)), 1},
+        FramingCase{"TwoCommandsBackToBack",
+                    {Join(kReadCommand, WriteCommand(kWritten))},
+                    0ms,
+                    Join(ConfigReply(kDefault), Text("OK!")),
+                    2},
         FramingCase{"CommandSentInPiecesWithShortPauses",
-                    {{0x02, 0x30, 0, 0}, {0, 0, 0, 0}, {0, 0, 0x03}}, 10ms, ConfigReply(kDefault), 1},
-        FramingCase{"CommandBrokenByALongPause", {{0x02, 0x30, 0, 0, 0}, {0, 0, 0, 0, 0, 0x03}}, 200ms,
-                    kReadCommand, 0}),
+                    {{0x02, 0x30, 0, 0}, {0, 0, 0, 0}, {0, 0, 0x03}},
+                    10ms,
+                    ConfigReply(kDefault),
+                    1},
+        FramingCase{
+            "CommandBrokenByALongPause", {{0x02, 0x30, 0, 0, 0}, {0, 0, 0, 0, 0, 0x03}}, 200ms, kReadCommand, 0}),
     [](const testing::TestParamInfo<FramingCase>& tested) { return tested.param.name; });
 
 // Each misbehaviour, set when the simulator is made.
@@ -220,24 +226,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SilentRead", {.silent = true}, kReadCommand, {}, kDefault},
         FaultCase{"SilentWriteStoresNothing", {.silent = true}, WriteCommand(kWritten), {}, kDefault},
         FaultCase{"SilentEchoesNothing", {.silent = true}, Text("hello"), {}, kDefault},
-        FaultCase{"CutConfigurationReply", {.cutReplyTo = 7}, kReadCommand,
-                  Bytes{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, kDefault},
+        FaultCase{"CutConfigurationReply",
+                  {.cutReplyTo = 7},
+                  kReadCommand,
+                  Bytes{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00},
+                  kDefault},
         FaultCase{"CutAcknowledgement", {.cutReplyTo = 1}, WriteCommand(kWritten), Text("O"), kWritten},
         FaultCase{"OtherLeadByte", {.replyLeadByte = 0x5A}, kReadCommand, ConfigReply(kDefault, 0x5A), kDefault},
         FaultCase{"WrongThirdAckByte", {.ackThirdByte = 0x3F}, WriteCommand(kWritten), Text("OK?"), kWritten},
         FaultCase{"TwoByteAck", {.ackTwoBytes = true}, WriteCommand(kWritten), Text("OK"), kWritten},
         FaultCase{"TwoByteAckLeavesReadAlone", {.ackTwoBytes = true}, kReadCommand, ConfigReply(kDefault), kDefault},
         FaultCase{"ErrorReplyToRead", {.errorReply = true}, kReadCommand, Text("ERROR!"), kDefault},
-        FaultCase{"ErrorReplyToWriteStoresNothing", {.errorReply = true}, WriteCommand(kWritten), Text("ERROR!"),
+        FaultCase{
+            "ErrorReplyToWriteStoresNothing", {.errorReply = true}, WriteCommand(kWritten), Text("ERROR!"), kDefault},
+        FaultCase{"ExtraBytesAfterReply",
+                  {.extraBytes = kLineBreak},
+                  kReadCommand,
+                  Join(ConfigReply(kDefault), kLineBreak),
                   kDefault},
-        FaultCase{"ExtraBytesAfterReply", {.extraBytes = kLineBreak}, kReadCommand,
-                  Join(ConfigReply(kDefault), kLineBreak), kDefault},
-        FaultCase{"ExtraBytesAfterAck", {.extraBytes = kLineBreak}, WriteCommand(kWritten), Text("OK!\r\n"),
+        FaultCase{"ExtraBytesAfterAck", {.extraBytes = kLineBreak}, WriteCommand(kWritten), Text("OK!\r\n"), kWritten},
+        FaultCase{"ExtraBytesFollowACutReply",
+                  {.cutReplyTo = 2, .extraBytes = kLineBreak},
+                  WriteCommand(kWritten),
+                  Text("OK\r\n"),
                   kWritten},
-        FaultCase{"ExtraBytesFollowACutReply", {.cutReplyTo = 2, .extraBytes = kLineBreak}, WriteCommand(kWritten),
-                  Text("OK\r\n"), kWritten},
         FaultCase{"ExtraBytesNotAddedToEcho", {.extraBytes = kLineBreak}, Text("hello"), Text("hello"), kDefault},
-        FaultCase{"ForgottenWriteIsStillAcknowledged", {.forgetWrites = true}, WriteCommand(kWritten), Text("OK!"),
+        FaultCase{"ForgottenWriteIsStillAcknowledged",
+                  {.forgetWrites = true},
+                  WriteCommand(kWritten),
+                  Text("OK!"),
                   kDefault}),
     [](const testing::TestParamInfo<FaultCase>& tested) { return tested.param.name; });
 
@@ -297,7 +314,7 @@ TEST(SimulatorTimingTest, PacesCommandsAndRepliesAtTheLineRate)
         return Measured{command.completeAt - firstArrival, reply.lastWritten - reply.firstWritten};
     };
 
-    const Measured slow = measure(B1200);  // 8.3 ms a byte
+    const Measured slow = measure(B1200);   // 8.3 ms a byte
     const Measured fast = measure(B115200); // 87 us a byte
     EXPECT_GE(slow.commandOnLine, 80ms);    // eleven bytes: 92 ms
     EXPECT_GE(slow.replyOnLine, 45ms);      // seven byte times between eight bytes: 58 ms

@@ -29,7 +29,10 @@ struct ComposeCase {
     std::optional<QByteArray> shown;
 };
 
-void PrintTo(const ComposeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ComposeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalCompose : public testing::TestWithParam<ComposeCase> {};
 
@@ -43,16 +46,15 @@ const QByteArray k500(500, 'a');
 const QByteArray k501(501, 'a');
 const QByteArray kStamp = "<--14:03:27-->\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Ticks, TerminalCompose,
-    testing::Values(
-        ComposeCase{"StampThenChunk", "old", "ABC", kStamp, QByteArray("old<--14:03:27-->\r\nABC")},
-        ComposeCase{"NoStamp", "old", "ABC", {}, QByteArray("oldABC")},
-        ComposeCase{"Exactly500Stays", k500, "ABC", kStamp, k500 + kStamp + "ABC"},
-        ComposeCase{"Over500StartsOver", k501, "ABC", kStamp, kStamp + "ABC"},
-        // Nothing to show leaves even a long box as it is.
-        ComposeCase{"NothingToShow", k501, {}, kStamp, std::nullopt}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Ticks, TerminalCompose,
+                         testing::Values(ComposeCase{"StampThenChunk", "old", "ABC", kStamp,
+                                                     QByteArray("old<--14:03:27-->\r\nABC")},
+                                         ComposeCase{"NoStamp", "old", "ABC", {}, QByteArray("oldABC")},
+                                         ComposeCase{"Exactly500Stays", k500, "ABC", kStamp, k500 + kStamp + "ABC"},
+                                         ComposeCase{"Over500StartsOver", k501, "ABC", kStamp, kStamp + "ABC"},
+                                         // Nothing to show leaves even a long box as it is.
+                                         ComposeCase{"NothingToShow", k501, {}, kStamp, std::nullopt}),
+                         testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
 
@@ -108,7 +110,10 @@ struct TakeCase {
     std::vector<QByteArray> shown;
 };
 
-void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TakeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalTake : public testing::TestWithParam<TakeCase> {};
 
@@ -123,20 +128,18 @@ TEST_P(TerminalTake, ShowsWhatArrived)
 
 INSTANTIATE_TEST_SUITE_P(
     Showings, TerminalTake,
-    testing::Values(
-        TakeCase{"BytesAsTheyCame", {"abc", "def"}, {"abc", "def"}},
-        TakeCase{"NothingCame", {""}, {""}},
-        // The first 0x00 ends what is shown; the rest of those bytes is lost.
-        TakeCase{"ZeroFirstShowsNothing", {Text("\0AB", 3), "C"}, {"", "C"}},
-        TakeCase{"ZeroFurtherOnCuts", {Text("AB\0CD", 5), "E"}, {"AB", "E"}},
-        TakeCase{"ZeroBeforeASplitCharacterKeepsNothingBack", {Text("A\0\xE4", 3), "B"}, {"A", "B"}},
-        // The box shows a CR as a line break: the LF that completes it must not add another.
-        TakeCase{"CrLfSplitShowsOneLineBreak", {"ab\r", "\ncd"}, {"ab\r", "cd"}},
-        TakeCase{"CrLfSplitByAQuietTick", {"ab\r", "", "\ncd"}, {"ab\r", "", "cd"}},
-        TakeCase{"LfAloneAfterCrShowsNothing", {"ab\r", "\n", "\n"}, {"ab\r", "", "\n"}},
-        TakeCase{"CrLfWholeStaysAsItIs", {"ab\r\n", "\ncd"}, {"ab\r\n", "\ncd"}},
-        TakeCase{"LfAfterTextIsItsOwn", {"ab", "\ncd"}, {"ab", "\ncd"}},
-        TakeCase{"BytesBetweenCrAndLfEvenUnshown", {"ab\r", Text("\0x", 2), "\ncd"}, {"ab\r", "", "\ncd"}}),
+    testing::Values(TakeCase{"BytesAsTheyCame", {"abc", "def"}, {"abc", "def"}}, TakeCase{"NothingCame", {""}, {""}},
+                    // The first 0x00 ends what is shown; the rest of those bytes is lost.
+                    TakeCase{"ZeroFirstShowsNothing", {Text("\0AB", 3), "C"}, {"", "C"}},
+                    TakeCase{"ZeroFurtherOnCuts", {Text("AB\0CD", 5), "E"}, {"AB", "E"}},
+                    TakeCase{"ZeroBeforeASplitCharacterKeepsNothingBack", {Text("A\0\xE4", 3), "B"}, {"A", "B"}},
+                    // The box shows a CR as a line break: the LF that completes it must not add another.
+                    TakeCase{"CrLfSplitShowsOneLineBreak", {"ab\r", "\ncd"}, {"ab\r", "cd"}},
+                    TakeCase{"CrLfSplitByAQuietTick", {"ab\r", "", "\ncd"}, {"ab\r", "", "cd"}},
+                    TakeCase{"LfAloneAfterCrShowsNothing", {"ab\r", "\n", "\n"}, {"ab\r", "", "\n"}},
+                    TakeCase{"CrLfWholeStaysAsItIs", {"ab\r\n", "\ncd"}, {"ab\r\n", "\ncd"}},
+                    TakeCase{"LfAfterTextIsItsOwn", {"ab", "\ncd"}, {"ab", "\ncd"}},
+                    TakeCase{"BytesBetweenCrAndLfEvenUnshown", {"ab\r", Text("\0x", 2), "\ncd"}, {"ab\r", "", "\ncd"}}),
     testing::PrintToStringParamName());
 
 // Something that shows as one on the screen, split after its first `split` bytes by the
@@ -147,7 +150,10 @@ struct SplitCase {
     int split;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalHoldBack : public testing::TestWithParam<SplitCase> {
 protected:
@@ -181,22 +187,24 @@ TEST_P(TerminalHoldBack, TheEndOfTheModeKeepsNothingBack)
     EXPECT_EQ(receiver.take("", End::ModeEnded), head());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, TerminalHoldBack,
-    testing::Values(SplitCase{"TwoBytesAfter1", "\xC3\xA9", 1},           // é
-                    SplitCase{"ThreeBytesAfter1", "\xE4\xB8\xAD", 1},     // 中
-                    SplitCase{"ThreeBytesAfter2", "\xE4\xB8\xAD", 2},
-                    SplitCase{"FourBytesAfter1", "\xF0\x9F\x98\x80", 1}, // 😀
-                    SplitCase{"FourBytesAfter2", "\xF0\x9F\x98\x80", 2},
-                    SplitCase{"FourBytesAfter3", "\xF0\x9F\x98\x80", 3}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Characters, TerminalHoldBack,
+                         testing::Values(SplitCase{"TwoBytesAfter1", "\xC3\xA9", 1},       // é
+                                         SplitCase{"ThreeBytesAfter1", "\xE4\xB8\xAD", 1}, // 中
+                                         SplitCase{"ThreeBytesAfter2", "\xE4\xB8\xAD", 2},
+                                         SplitCase{"FourBytesAfter1", "\xF0\x9F\x98\x80", 1}, // 😀
+                                         SplitCase{"FourBytesAfter2", "\xF0\x9F\x98\x80", 2},
+                                         SplitCase{"FourBytesAfter3", "\xF0\x9F\x98\x80", 3}),
+                         testing::PrintToStringParamName());
 
 struct WholeEndCase {
     const char* name;
     QByteArray bytes;
 };
 
-void PrintTo(const WholeEndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WholeEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalNoHoldBack : public testing::TestWithParam<WholeEndCase> {};
 
@@ -207,14 +215,13 @@ TEST_P(TerminalNoHoldBack, BytesThatCannotGrowIntoACharacterGoOutAtOnce)
     EXPECT_EQ(receiver.take(GetParam().bytes, End::Tick), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, TerminalNoHoldBack,
-    testing::Values(WholeEndCase{"WholeThreeByteCharacter", "a\xE4\xB8\xAD"},
-                    WholeEndCase{"WholeFourByteCharacter", "a\xF0\x9F\x98\x80"},
-                    WholeEndCase{"NoUtf8LeadByte", "a\xFF"},
-                    WholeEndCase{"StrayContinuationBytes", "\x80\x80\x80\x80\x80"},
-                    WholeEndCase{"TooManyContinuationBytes", "\xE4\xB8\xAD\xAD"}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Ends, TerminalNoHoldBack,
+                         testing::Values(WholeEndCase{"WholeThreeByteCharacter", "a\xE4\xB8\xAD"},
+                                         WholeEndCase{"WholeFourByteCharacter", "a\xF0\x9F\x98\x80"},
+                                         WholeEndCase{"NoUtf8LeadByte", "a\xFF"},
+                                         WholeEndCase{"StrayContinuationBytes", "\x80\x80\x80\x80\x80"},
+                                         WholeEndCase{"TooManyContinuationBytes", "\xE4\xB8\xAD\xAD"}),
+                         testing::PrintToStringParamName());
 
 TEST(TerminalNoHoldBack, AnotherLocalEncodingTakesEveryByteAsItComes)
 {

@@ -21,7 +21,9 @@ const QString kStampPattern = QStringLiteral("<--\\d\\d:\\d\\d:\\d\\d-->\r\n");
 
 bool Matches(const QByteArray& text, const QString& pattern)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(QString::fromLocal8Bit(text)).hasMatch();
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+        .match(QString::fromLocal8Bit(text))
+        .hasMatch();
 }
 
 QString Escaped(const QByteArray& text)
@@ -172,10 +174,9 @@ TEST_P(TerminalRepeat, TheTextGoesOutEverySecondAndItsEchoShowsInTheSameTick)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRepeat, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& tested) {
-                             return tested.param ? "WithStamp" : "WithoutStamp";
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRepeat, testing::Bool(), [](const testing::TestParamInfo<bool>& tested) {
+    return tested.param ? "WithStamp" : "WithoutStamp";
+});
 
 // ---------------------------------------------------------------------------------------
 
@@ -185,7 +186,10 @@ struct SendCase {
     QByteArray bytes;
 };
 
-void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalSend : public TerminalTest, public testing::WithParamInterface<SendCase> {};
 
@@ -208,8 +212,7 @@ TEST_P(TerminalSend, SendsExactlyTheTextAndTheEchoShowsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TerminalSend,
-    testing::Values(SendCase{"OneLine", "hello", "hello"},
-                    SendCase{"TwoLines", "ab\ncd", "ab\r\ncd"},
+    testing::Values(SendCase{"OneLine", "hello", "hello"}, SendCase{"TwoLines", "ab\ncd", "ab\r\ncd"},
                     SendCase{"EndsWithALineBreak", "ab\n", "ab\r\n"},
                     SendCase{"Chinese", QString::fromUtf8("中文测试\n第二行"), "中文测试\r\n第二行"},
                     SendCase{"NonBreakingSpace", QString::fromUtf8("a\u00A0b"), QByteArray("a\xC2\xA0") + "b"},
@@ -224,7 +227,10 @@ struct IdleCase {
     bool closePort;
 };
 
-void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IdleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalIdle : public TerminalTest, public testing::WithParamInterface<IdleCase> {};
 
@@ -256,7 +262,10 @@ struct ZeroByteCase {
     QByteArray shown;
 };
 
-void PrintTo(const ZeroByteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ZeroByteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalZeroByte : public TerminalTest, public testing::WithParamInterface<ZeroByteCase> {};
 
@@ -293,7 +302,10 @@ struct LimitCase {
     bool kept;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalLimit : public TerminalTest, public testing::WithParamInterface<LimitCase> {};
 
@@ -320,17 +332,18 @@ TEST_P(TerminalLimit, ABoxOver500BytesStartsOverWithTheNextData)
 const QString kLineBreak = QStringLiteral("\n");
 const QString kChinese = QString::fromUtf8("中");
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminal, TerminalLimit,
-    testing::Values(LimitCase{"Typed500Stays", QString(500, 'a'), true, true},
-                    LimitCase{"Typed501StartsOver", QString(501, 'a'), true, false},
-                    // A line break counts two, CR and LF.
-                    LimitCase{"LineBreak500Stays", QString(249, 'a') + kLineBreak + QString(249, 'b'), false, true},
-                    LimitCase{"LineBreak501StartsOver", QString(250, 'a') + kLineBreak + QString(249, 'b'), false, false},
-                    // A Chinese character counts three.
-                    LimitCase{"Chinese500Stays", kChinese.repeated(166) + kLineBreak, false, true},
-                    LimitCase{"Chinese501StartsOver", kChinese.repeated(167), false, false}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalLimit,
+                         testing::Values(LimitCase{"Typed500Stays", QString(500, 'a'), true, true},
+                                         LimitCase{"Typed501StartsOver", QString(501, 'a'), true, false},
+                                         // A line break counts two, CR and LF.
+                                         LimitCase{"LineBreak500Stays",
+                                                   QString(249, 'a') + kLineBreak + QString(249, 'b'), false, true},
+                                         LimitCase{"LineBreak501StartsOver",
+                                                   QString(250, 'a') + kLineBreak + QString(249, 'b'), false, false},
+                                         // A Chinese character counts three.
+                                         LimitCase{"Chinese500Stays", kChinese.repeated(166) + kLineBreak, false, true},
+                                         LimitCase{"Chinese501StartsOver", kChinese.repeated(167), false, false}),
+                         testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
 
@@ -341,7 +354,10 @@ struct SplitCase {
     QByteArray whole;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalSplit : public TerminalTest, public testing::WithParamInterface<SplitCase> {};
 
@@ -375,7 +391,8 @@ qsizetype StreamFollowedFor(const QByteArray& text)
     for (std::size_t start = 0; start < sim::kStreamText.size(); ++start) {
         qsizetype length = 0;
         while (length < text.size()
-               && text[length] == sim::kStreamText[(start + static_cast<std::size_t>(length)) % sim::kStreamText.size()])
+               && text[length]
+                   == sim::kStreamText[(start + static_cast<std::size_t>(length)) % sim::kStreamText.size()])
             ++length;
         best = std::max(best, length);
     }
@@ -429,7 +446,10 @@ struct RateCase {
     int baudEntry;
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalEchoRate : public TerminalTest, public testing::WithParamInterface<RateCase> {};
 
@@ -482,7 +502,10 @@ struct InputCase {
     Effect effect;
 };
 
-void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalStreamInput : public TerminalTest, public testing::WithParamInterface<InputCase> {
 protected:
@@ -529,7 +552,10 @@ struct ModeEndCase {
     ModeEnd end;
 };
 
-void PrintTo(const ModeEndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TerminalModeEnd : public TerminalTest, public testing::WithParamInterface<ModeEndCase> {
 protected:
@@ -583,8 +609,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModeEnd,
                                          ModeEndCase{"ClosingThePort", ModeEnd::ClosePort},
                                          ModeEndCase{"SwitchingPorts", ModeEnd::SwitchPort},
                                          ModeEndCase{"ChangingTheBaud", ModeEnd::ChangeBaud},
-                                         ModeEndCase{"Read", ModeEnd::Read},
-                                         ModeEndCase{"Config", ModeEnd::Config},
+                                         ModeEndCase{"Read", ModeEnd::Read}, ModeEndCase{"Config", ModeEnd::Config},
                                          ModeEndCase{"Exit", ModeEnd::Exit}),
                          testing::PrintToStringParamName());
 

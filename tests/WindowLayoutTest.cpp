@@ -101,17 +101,17 @@ TEST_F(WindowLayoutTest, HiddenControlsStayHiddenAndTabFollowsTemplateOrder)
         EXPECT_EQ(item(id)->focusPolicy(), Qt::NoFocus) << id;
 
     // Port open in configuration mode: Send, AutoRepeat and Display Time are disabled.
-    const QList<int> expected{IDC_CONFIG, IDC_READ,     IDC_PORT,      IDC_OPEN_CLOSE, IDC_BAND,
-                              IDC_CHANNEL, IDC_BAUD,    IDC_DATA_BITS, IDC_PARITY,     IDC_STOP_BITS,
-                              IDC_LANGUAGE, IDC_SEND_TEXT, IDC_RECEIVE_TEXT, IDC_COMM_TEST, IDC_EXIT};
+    const QList<int> expected{IDC_CONFIG,   IDC_READ,      IDC_PORT,         IDC_OPEN_CLOSE, IDC_BAND,
+                              IDC_CHANNEL,  IDC_BAUD,      IDC_DATA_BITS,    IDC_PARITY,     IDC_STOP_BITS,
+                              IDC_LANGUAGE, IDC_SEND_TEXT, IDC_RECEIVE_TEXT, IDC_COMM_TEST,  IDC_EXIT};
     EXPECT_EQ(FocusWalk(expected.size(), dialog), expected);
 
     // With the test mode on, the terminal's controls join the round (leaving the channel
     // list would end the test mode, so the walk starts behind it).
     click(IDC_COMM_TEST);
     item(IDC_LANGUAGE)->setFocus();
-    const QList<int> inTestMode{IDC_SEND_TEXT, IDC_SEND,     IDC_AUTO_REPEAT, IDC_RECEIVE_TEXT,
-                                IDC_COMM_TEST, IDC_DISPLAY_TIME, IDC_EXIT,    IDC_PORT, IDC_OPEN_CLOSE};
+    const QList<int> inTestMode{IDC_SEND_TEXT,    IDC_SEND, IDC_AUTO_REPEAT, IDC_RECEIVE_TEXT, IDC_COMM_TEST,
+                                IDC_DISPLAY_TIME, IDC_EXIT, IDC_PORT,        IDC_OPEN_CLOSE};
     EXPECT_EQ(FocusWalk(inTestMode.size(), dialog), inTestMode);
     for (int id : {IDC_COM_TYPE, IDC_LABEL_COM_TYPE, IDC_CONFIG_TEXT})
         EXPECT_FALSE(item(id)->isVisible()) << id;

@@ -64,8 +64,7 @@ ChildProcess::~ChildProcess()
     }
 }
 
-template <typename Condition>
-void ChildProcess::collectUntil(Clock::time_point deadline, Condition done)
+template <typename Condition> void ChildProcess::collectUntil(Clock::time_point deadline, Condition done)
 {
     while (!done() && (m_outputFd >= 0 || m_errorFd >= 0)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

@@ -27,8 +27,7 @@ public:
 
 private:
     // Reads what the pipes have until the deadline or until the condition holds.
-    template <typename Condition>
-    void collectUntil(std::chrono::steady_clock::time_point deadline, Condition done);
+    template <typename Condition> void collectUntil(std::chrono::steady_clock::time_point deadline, Condition done);
 
     pid_t m_pid = -1;
     int m_outputFd = -1;

@@ -5,9 +5,9 @@
 
 #include "app/ConfigDialog.h"
 #include "app/MessageBox.h"
+#include "resources/ResourceIds.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <QAbstractButton>

@@ -94,12 +94,8 @@ std::vector<std::string> ScriptedLink::transcript() const
             lines.push_back(line);
             break;
         }
-        case CallKind::Write:
-            lines.push_back("write " + HexList(call.written.data(), call.written.size()));
-            break;
-        case CallKind::Read:
-            lines.push_back(call.gotByte ? "read " + HexList(&call.byte, 1) : "read -");
-            break;
+        case CallKind::Write: lines.push_back("write " + HexList(call.written.data(), call.written.size())); break;
+        case CallKind::Read: lines.push_back(call.gotByte ? "read " + HexList(&call.byte, 1) : "read -"); break;
         }
     }
     return lines;

@@ -82,7 +82,6 @@ Bytes SlaveTerminal::receiveUntilQuiet(std::chrono::milliseconds quiet)
 {
     Bytes bytes;
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < giveUp && ReadSome(m_fd, bytes, quiet, SIZE_MAX)) {
-    }
+    while (Clock::now() < giveUp && ReadSome(m_fd, bytes, quiet, SIZE_MAX)) {}
     return bytes;
 }
