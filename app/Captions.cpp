@@ -1,7 +1,7 @@
 #include "app/Captions.h"
 
 #include "resources/ResourceIds.h"
-#include "serial/PortNameMap.h"
+#include "serial/PortLocation.h"
 
 #include <QFileInfo>
 
@@ -55,24 +55,24 @@ QString MessageText(Message message, bool chinese, const QString& portName)
     return QString();
 }
 
-QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device, const QString& detail, bool chinese)
+QString OpenFailureReason(OpenFailure failure, const QString& device, const QString& detail, bool chinese)
 {
     switch (failure) {
-    case SerialPort::OpenFailure::NoSuchDevice:
+    case OpenFailure::NoSuchDevice:
         return chinese ? QStringLiteral("设备 %1 不存在：请检查模块是否已连接。").arg(device)
                        : QStringLiteral("There is no device %1: check that the module is plugged in.").arg(device);
-    case SerialPort::OpenFailure::NoPermission:
+    case OpenFailure::NoPermission:
         return chinese ? QStringLiteral("没有使用 %1 的权限：请把用户加入 dialout 组"
                                         "（sudo usermod -aG dialout $USER），然后注销并重新登录。")
                              .arg(device)
                        : QStringLiteral("No permission to use %1: add your user to the dialout group "
                                         "(sudo usermod -aG dialout $USER), then log out and in again.")
                              .arg(device);
-    case SerialPort::OpenFailure::InUse:
+    case OpenFailure::InUse:
         return chinese ? QStringLiteral("%1 正被另一个程序使用。").arg(device)
                        : QStringLiteral("%1 is in use by another program.").arg(device);
-    case SerialPort::OpenFailure::Other:
-    case SerialPort::OpenFailure::None: break;
+    case OpenFailure::Other:
+    case OpenFailure::None: break;
     }
     return chinese ? QStringLiteral("%1：%2").arg(device, detail) : QStringLiteral("%1: %2").arg(device, detail);
 }
@@ -88,18 +88,14 @@ QString DeviceLostReason(const QString& device, bool chinese)
 
 QString PortTooltip(const QString& listedName, bool chinese)
 {
-    const QString path = DevicePathFor(listedName);
-    const QFileInfo entry(path);
-    const QString device = entry.canonicalFilePath();
+    const PortLocation location = LocatePort(listedName);
     QString tip;
-    if (device.isEmpty()) {
-        const QString missing = entry.isSymLink() ? entry.symLinkTarget() : path;
-        tip = chinese ? QStringLiteral("%1 → %2（不存在）").arg(listedName, missing)
-                      : QStringLiteral("%1 → %2 (missing)").arg(listedName, missing);
-    } else {
-        tip = QStringLiteral("%1 → %2").arg(listedName, device);
-    }
-    if (entry.isSymLink())
-        tip += chinese ? QStringLiteral("\n链接：%1").arg(path) : QStringLiteral("\nLink: %1").arg(path);
+    if (location.exists())
+        tip = QStringLiteral("%1 → %2").arg(listedName, location.device);
+    else
+        tip = chinese ? QStringLiteral("%1 → %2（不存在）").arg(listedName, location.shownDevice())
+                      : QStringLiteral("%1 → %2 (missing)").arg(listedName, location.shownDevice());
+    if (location.isLink())
+        tip += chinese ? QStringLiteral("\n链接：%1").arg(location.path) : QStringLiteral("\nLink: %1").arg(location.path);
     return tip;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/SerialPort.h"
+#include "serial/OpenFailure.h"
 
 #include <QString>
 
@@ -36,7 +36,7 @@ QString MessageText(Message message, bool chinese, const QString& portName = QSt
 QString PortTooltip(const QString& listedName, bool chinese);
 
 // Why an open failed, in words a Linux user can act on.
-QString OpenFailureReason(SerialPort::OpenFailure failure, const QString& device, const QString& detail, bool chinese);
+QString OpenFailureReason(OpenFailure failure, const QString& device, const QString& detail, bool chinese);
 
 // What became of a device that went away under an open port, and what to do.
 QString DeviceLostReason(const QString& device, bool chinese);

@@ -35,7 +35,7 @@ void ConfigDialog::ApplyConfigText()
     if (configText.size() != kConfigTextLength)
         return;
     ModuleConfig config{};
-    HexToBytes(configText.toStdString(), config.data(), kConfigTextLength);
+    HexToBytes(configText.toStdString(), config, kConfigTextLength);
 
     // The band first: the channel is clamped into the band that is current when it is applied.
     selectEntry(IDC_BAND, EntryForCode(g_bandCodes, config[BandCodeField]));
@@ -55,7 +55,7 @@ void ConfigDialog::RebuildConfigText()
     for (const CodedList& coded : kCodedLists)
         config[coded.field] = CodeForEntry(coded.codes, list(coded.id)->currentIndex());
     config[ChannelField] = static_cast<std::uint8_t>(list(IDC_CHANNEL)->currentIndex());
-    setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(config.data(), config.size())));
+    setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(config)));
 
     // Any change of the configuration ends communication test mode.
     showCollectedNow();

@@ -27,7 +27,7 @@ void ConfigDialog::OnRead()
         received = ReadModuleConfig(m_port, reply);
     }
     if (received) {
-        setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(&reply[1], 7)));
+        setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(std::span(reply).subspan(1))));
         ApplyConfigText();
     }
     showMessage(MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));

@@ -1,5 +1,7 @@
 #include "config/HexCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint8_t DigitValue(char c)
@@ -15,11 +17,9 @@ std::uint8_t DigitValue(char c)
 
 } // namespace
 
-void HexToBytes(std::string text, std::uint8_t* bytes, std::uint8_t digitCount)
+void HexToBytes(std::string text, std::span<std::uint8_t> bytes, std::uint8_t digitCount)
 {
-    std::size_t n = digitCount;
-    if (text.size() < n)
-        n = text.size();
+    const std::size_t n = std::min({std::size_t{digitCount}, text.size(), 2 * bytes.size()});
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t v = DigitValue(text[i]);
         if (i % 2 == 0)
@@ -29,14 +29,14 @@ void HexToBytes(std::string text, std::uint8_t* bytes, std::uint8_t digitCount)
     }
 }
 
-std::string BytesToHex(const std::uint8_t* bytes, std::uint8_t count)
+std::string BytesToHex(std::span<const std::uint8_t> bytes)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    text.reserve(2u * count);
-    for (std::uint8_t i = 0; i < count; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
+    text.reserve(2 * bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
     }
     return text;
 }

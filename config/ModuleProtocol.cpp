@@ -10,9 +10,6 @@
 namespace {
 
 constexpr int kEmptyReadLimit = 10;
-constexpr std::array<std::uint8_t, 3> kAcknowledgement{0x4F, 0x4B, 0x21}; // "OK!"
-constexpr std::uint8_t kErrorLeadByte = 0x45;                             // 'E'
-constexpr std::size_t kErrorReplyLength = 6;
 constexpr auto kWaitBeforeReadBack = std::chrono::milliseconds(200);
 
 // Reads one byte at a time into the buffer until done(received) holds or the tenth empty
@@ -51,22 +48,22 @@ std::size_t CollectAcknowledgement(ByteLink& link, ConfigReply& buffer)
 
 CommandFrame BuildWriteCommand(const std::string& configText)
 {
-    CommandFrame frame{0x02, 0x31, kReplyLeadByte, 0, 0, 0, 0, 0, 0, 0, 0x03};
-    HexToBytes(configText, &frame[3], kConfigTextLength);
+    CommandFrame frame{kFrameStart, kWriteCode, kConfigLeadByte, 0, 0, 0, 0, 0, 0, 0, kFrameEnd};
+    HexToBytes(configText, std::span(frame).subspan(3, 7), kConfigTextLength);
     return frame;
 }
 
 bool ReadModuleConfig(ByteLink& link, ConfigReply& reply)
 {
     link.purge(true, true);
-    link.write(kReadCommand.data(), kReadCommand.size());
+    link.write(kReadCommand);
     return Collect(link, reply, [&reply](std::size_t received) { return received == reply.size(); }) == reply.size();
 }
 
 bool WriteModuleConfig(ByteLink& link, const std::string& configText)
 {
     const CommandFrame command = BuildWriteCommand(configText);
-    link.write(command.data(), command.size());
+    link.write(command);
     link.purge(false, true);
 
     ConfigReply buffer{};

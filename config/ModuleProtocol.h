@@ -1,17 +1,9 @@
 #pragma once
 
+#include "config/ModuleFrames.h"
 #include "serial/ByteLink.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
-
-// The module's 8-byte configuration reply: lead byte C0, then the seven record bytes.
-using ConfigReply = std::array<std::uint8_t, 8>;
-using CommandFrame = std::array<std::uint8_t, 11>;
-
-inline constexpr std::uint8_t kReplyLeadByte = 0xC0;
-inline constexpr CommandFrame kReadCommand{0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03};
 
 // 02 31 C0, the seven bytes of the 14-digit configuration text, 03.
 CommandFrame BuildWriteCommand(const std::string& configText);

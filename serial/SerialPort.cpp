@@ -1,8 +1,7 @@
 #include "serial/SerialPort.h"
 
-#include "serial/PortNameMap.h"
+#include "serial/PortLocation.h"
 
-#include <QFileInfo>
 
 #include <cstdlib>
 
@@ -82,28 +81,20 @@ bool SerialPort::deviceGone(QSerialPort::SerialPortError error) const
 #endif
 }
 
-bool SerialPort::open(const QString& listedName)
+bool SerialPort::open(const QString& name)
 {
     close();
     ++m_openCount;
     m_openFailure = OpenFailure::None;
     m_openErrorText.clear();
-    m_devicePath = DevicePathFor(listedName);
-
-    QString device = m_devicePath;
-#ifdef Q_OS_UNIX
-    // Lock the device under its real name, so that two names for one device keep each other out.
-    device = QFileInfo(m_devicePath).canonicalFilePath();
-    if (device.isEmpty()) {
-        // Name what is missing: where a link leads, not the link.
-        const QFileInfo entry(m_devicePath);
-        if (entry.isSymLink())
-            m_devicePath = entry.symLinkTarget();
+    const PortLocation location = LocatePort(name);
+    m_devicePath = location.shownDevice();
+    if (!location.exists()) {
         m_openFailure = OpenFailure::NoSuchDevice;
         return false;
     }
-    m_devicePath = device;
-#endif
+    // Opened under its real name, the device's lock keeps out every other name for it.
+    const QString device = location.device;
     m_port.setPortName(device);
     m_open = m_port.open(QIODevice::ReadWrite);
     if (m_open)
@@ -179,11 +170,12 @@ void SerialPort::purge(bool transmit, bool receive)
     m_port.clear(directions);
 }
 
-void SerialPort::write(const std::uint8_t* bytes, std::size_t count)
+void SerialPort::write(std::span<const std::uint8_t> bytes)
 {
-    if (!m_port.isOpen() || count == 0)
+    if (!m_port.isOpen() || bytes.empty())
         return;
-    m_port.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count));
+    const QByteArrayView view(bytes);
+    m_port.write(view.data(), view.size());
     while (m_port.bytesToWrite() > 0 && m_port.waitForBytesWritten(kWriteStallMs)) {}
 }
 

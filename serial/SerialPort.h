@@ -2,6 +2,7 @@
 
 #include "serial/ByteLink.h"
 #include "serial/LineSettings.h"
+#include "serial/OpenFailure.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -20,10 +21,8 @@ class SerialPort : public QObject, public ByteLink {
 public:
     explicit SerialPort(QObject* parent = nullptr);
 
-    enum class OpenFailure { None, NoSuchDevice, NoPermission, InUse, Other };
-
-    // Opens the device that the listed name maps to, exclusively; false when it cannot.
-    bool open(const QString& listedName);
+    // Opens the device that a listed name or a path leads to, exclusively; false when it cannot.
+    bool open(const QString& name);
     void close();
     bool isOpen() const;
 
@@ -36,7 +35,7 @@ public:
     bool applyLineSettings(const LineSettings& settings);
 
     void purge(bool transmit, bool receive) override;
-    void write(const std::uint8_t* bytes, std::size_t count) override;
+    void write(std::span<const std::uint8_t> bytes) override;
     bool readByte(std::uint8_t& byte) override;
 
     // Queues the bytes; they go out as the line takes them, in order.

@@ -24,7 +24,7 @@ std::string CommandText(const Command& command)
 {
     if (command.kind == CommandKind::Read)
         return "read";
-    return "write " + BytesToHex(command.config.data(), static_cast<std::uint8_t>(command.config.size()));
+    return "write " + BytesToHex(command.config);
 }
 
 } // namespace sim

@@ -1,22 +1,14 @@
 #pragma once
 
 #include "config/ModuleConfig.h"
+#include "config/ModuleFrames.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace sim {
-
-inline constexpr std::size_t kCommandFrameSize = 11;
-inline constexpr std::uint8_t kFrameStart = 0x02;
-inline constexpr std::uint8_t kFrameEnd = 0x03;
-inline constexpr std::uint8_t kReadCode = 0x30;
-inline constexpr std::uint8_t kWriteCode = 0x31;
-// Leads the configuration block of a write command and of the configuration reply.
-inline constexpr std::uint8_t kConfigLeadByte = 0xC0;
 
 enum class CommandKind { Read, Write };
 

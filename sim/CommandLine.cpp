@@ -1,7 +1,7 @@
 #include "sim/CommandLine.h"
 
 #include "config/HexCodec.h"
-#include "sim/PortLink.h"
+#include "serial/PortLocation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +23,7 @@ std::optional<std::vector<std::uint8_t>> HexBytes(const std::string& text, std::
     if (!allHex || text.empty() || text.size() % 2 != 0 || text.size() > 2 * maxBytes)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(text.size() / 2);
-    HexToBytes(text, bytes.data(), static_cast<std::uint8_t>(text.size()));
+    HexToBytes(text, bytes, static_cast<std::uint8_t>(text.size()));
     return bytes;
 }
 
@@ -58,7 +58,7 @@ const std::vector<OptionRule>& OptionRules()
     static const std::vector<OptionRule> rules = {
         {"--link", "COMn", "link COMn (COM1 to COM12) in the ports folder to the device",
          [](CommandLine& c, const std::string& v) {
-             if (!IsListedPortName(v))
+             if (!IsListedPortName(QString::fromStdString(v)))
                  return false;
              c.linkName = v;
              return true;

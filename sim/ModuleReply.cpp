@@ -8,8 +8,8 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint8_t kErrorReply[] = {'E', 'R', 'R', 'O', 'R', '!'};
-constexpr std::uint8_t kAcknowledgement[] = {'O', 'K', '!'};
+constexpr std::uint8_t kErrorReply[] = {kErrorLeadByte, 'R', 'R', 'O', 'R', '!'};
+static_assert(std::size(kErrorReply) == kErrorReplyLength);
 
 } // namespace
 
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> ReplyTo(CommandKind kind, const ModuleConfig& config, 
 ModuleConfig DefaultModuleConfig()
 {
     ModuleConfig config{};
-    HexToBytes(kDefaultConfigText, config.data(), kConfigTextLength);
+    HexToBytes(kDefaultConfigText, config, kConfigTextLength);
     return config;
 }
 

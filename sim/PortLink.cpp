@@ -1,6 +1,6 @@
 #include "sim/PortLink.h"
 
-#include "serial/PortNameMap.h"
+#include "serial/PortLocation.h"
 
 #include <stdexcept>
 
@@ -8,20 +8,11 @@ namespace sim {
 
 namespace fs = std::filesystem;
 
-bool IsListedPortName(const std::string& name)
-{
-    for (int number = 1; number <= 12; ++number) {
-        if (name == "COM" + std::to_string(number))
-            return true;
-    }
-    return false;
-}
-
 PortLink::PortLink(const std::string& portName, const std::string& target)
     : m_path(fs::path(PortsFolder().toStdString()) / portName)
     , m_target(target)
 {
-    if (!IsListedPortName(portName))
+    if (!IsListedPortName(QString::fromStdString(portName)))
         throw std::invalid_argument("not a port name: '" + portName + "'");
     fs::create_directories(m_path.parent_path());
     const fs::file_status existing = fs::symlink_status(m_path);

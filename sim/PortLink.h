@@ -5,9 +5,6 @@
 
 namespace sim {
 
-// "COM1" to "COM12": the names the program lists.
-bool IsListedPortName(const std::string& name);
-
 // A listed port name ("COM3") in the program's ports folder, made a link to a device
 // for as long as this object lives. An older link of that name is replaced; any other
 // file of that name is left alone and the constructor throws.

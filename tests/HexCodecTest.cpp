@@ -35,12 +35,20 @@ TEST_P(HexDecode, WritesOnlyTheDecodedBytes)
     std::array<std::uint8_t, 8> bytes;
     bytes.fill(kUntouched);
 
-    HexToBytes(c.text, bytes.data(), c.digitCount);
+    HexToBytes(c.text, bytes, c.digitCount);
 
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), c.bytesAfter);
 }
 
 constexpr std::uint8_t U = kUntouched;
+
+// The count may ask for more than the bytes given can hold; what lies beyond them stays as it is.
+TEST(HexDecodeBounds, NeverWritesPastTheBytesItIsGiven)
+{
+    std::array<std::uint8_t, 4> bytes{U, U, U, U};
+    HexToBytes("046E0004080001", std::span(bytes).first(2), 14);
+    EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{0x04, 0x6E, U, U}));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HexDecode,
@@ -77,9 +85,7 @@ class HexEncode : public testing::TestWithParam<EncodeCase> {};
 TEST_P(HexEncode, WritesTwoUpperCaseDigitsPerByte)
 {
     const EncodeCase& c = GetParam();
-    const std::uint8_t none = 0;
-    const std::uint8_t* bytes = c.bytes.empty() ? &none : c.bytes.data();
-    EXPECT_EQ(BytesToHex(bytes, static_cast<std::uint8_t>(c.bytes.size())), c.text);
+    EXPECT_EQ(BytesToHex(c.bytes), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,15 +101,15 @@ TEST(HexCodec, EveryByteSurvivesTheRoundTrip)
 {
     for (int value = 0; value <= 0xFF; ++value) {
         const auto byte = static_cast<std::uint8_t>(value);
-        const std::string text = BytesToHex(&byte, 1);
+        const std::string text = BytesToHex({&byte, 1});
         std::string lowerText = text;
         for (char& c : lowerText)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
         std::uint8_t decoded = 0;
         std::uint8_t decodedLower = 0;
-        HexToBytes(text, &decoded, 2);
-        HexToBytes(lowerText, &decodedLower, 2);
+        HexToBytes(text, {&decoded, 1}, 2);
+        HexToBytes(lowerText, {&decodedLower, 1}, 2);
         EXPECT_EQ(decoded, byte) << text;
         EXPECT_EQ(decodedLower, byte) << lowerText;
     }

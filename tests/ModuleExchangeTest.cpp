@@ -56,7 +56,7 @@ Lines ReadsOf(const Script& script, int count)
             lines.push_back("read -");
         } else {
             const auto byte = static_cast<std::uint8_t>(step);
-            lines.push_back("read " + HexList(&byte, 1));
+            lines.push_back("read " + HexList({&byte, 1}));
         }
     }
     return lines;

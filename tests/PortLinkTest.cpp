@@ -1,6 +1,6 @@
 // The link that puts a simulated module under a listed port name.
 #include "sim/PortLink.h"
-#include "serial/PortNameMap.h"
+#include "serial/PortLocation.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST_F(PortLinkTest, LinksTheNameInThePortsFolderUntilDestroyed)
         ASSERT_TRUE(fs::is_symlink(portPath("COM4")));
         EXPECT_EQ(fs::read_symlink(portPath("COM4")), "/dev/pts/77");
         // The program finds the device under the listed name.
-        EXPECT_EQ(DevicePathFor(QStringLiteral("COM4")).toStdString(), link.path());
+        EXPECT_EQ(LocatePort(QStringLiteral("COM4")).path.toStdString(), link.path());
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(portPath("COM4"))));
 }
@@ -64,9 +64,9 @@ TEST_F(PortLinkTest, LeavesALinkThatWasPointedElsewhere)
 TEST(PortNameTest, KnowsTheNamesTheProgramLists)
 {
     for (const char* listed : {"COM1", "COM9", "COM10", "COM12"})
-        EXPECT_TRUE(sim::IsListedPortName(listed)) << listed;
+        EXPECT_TRUE(IsListedPortName(QString::fromLatin1(listed))) << listed;
     for (const char* other : {"", "COM", "COM0", "COM13", "COM01", "com1", "COM1x", "../COM1", "COM-1"})
-        EXPECT_FALSE(sim::IsListedPortName(other)) << other;
+        EXPECT_FALSE(IsListedPortName(QString::fromLatin1(other))) << other;
 }
 
 TEST_F(PortLinkTest, RefusesANameTheProgramDoesNotList)

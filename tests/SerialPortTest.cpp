@@ -70,7 +70,7 @@ TEST_F(SerialPortTest, AHeldDeviceCannotBeOpenedAgainUnderAnyName)
     for (const char* name : {"COM1", "COM7"}) {
         SerialPort other;
         EXPECT_FALSE(other.open(name)) << name;
-        EXPECT_EQ(other.openFailure(), SerialPort::OpenFailure::InUse) << name;
+        EXPECT_EQ(other.openFailure(), OpenFailure::InUse) << name;
     }
     holder.close();
     SerialPort other;
@@ -108,12 +108,12 @@ TEST_F(SerialPortTest, AClosedPortDoesNothing)
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
     EXPECT_FALSE(port.applyLineSettings(kConfigurationMode));
     const std::uint8_t data[] = {1, 2, 3};
-    port.write(data, sizeof data);
+    port.write(data);
     port.purge(true, true);
 
     ASSERT_TRUE(port.open("COM1"));
     port.close();
-    port.write(data, sizeof data);
+    port.write(data);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(module.activity().received().empty());
 }
@@ -131,7 +131,7 @@ TEST_F(SerialPortTest, ADeviceWithoutPermissionIsToldApartFromOneInUse)
             ::_exit(3);
         SerialPort port;
         const bool opened = port.open("COM1");
-        ::_exit(!opened && port.openFailure() == SerialPort::OpenFailure::NoPermission ? 0 : 1);
+        ::_exit(!opened && port.openFailure() == OpenFailure::NoPermission ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -144,7 +144,7 @@ TEST_F(SerialPortTest, MissingDevicesAreToldApart)
     sim::PortLink dangling("COM2", (configHome.path() / "gone").string());
     SerialPort port;
     EXPECT_FALSE(port.open("COM2"));
-    EXPECT_EQ(port.openFailure(), SerialPort::OpenFailure::NoSuchDevice);
+    EXPECT_EQ(port.openFailure(), OpenFailure::NoSuchDevice);
     EXPECT_TRUE(port.devicePath().endsWith("/gone"));
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-std::string HexList(const std::uint8_t* bytes, std::size_t count)
+std::string HexList(std::span<const std::uint8_t> bytes)
 {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         char digits[4];
         std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
         if (i > 0)
@@ -60,9 +60,9 @@ void ScriptedLink::purge(bool transmit, bool receive)
     }
 }
 
-void ScriptedLink::write(const std::uint8_t* bytes, std::size_t count)
+void ScriptedLink::write(std::span<const std::uint8_t> bytes)
 {
-    record(CallKind::Write).written.assign(bytes, bytes + count);
+    record(CallKind::Write).written.assign(bytes.begin(), bytes.end());
 }
 
 bool ScriptedLink::readByte(std::uint8_t& byte)
@@ -94,8 +94,8 @@ std::vector<std::string> ScriptedLink::transcript() const
             lines.push_back(line);
             break;
         }
-        case CallKind::Write: lines.push_back("write " + HexList(call.written.data(), call.written.size())); break;
-        case CallKind::Read: lines.push_back(call.gotByte ? "read " + HexList(&call.byte, 1) : "read -"); break;
+        case CallKind::Write: lines.push_back("write " + HexList(call.written)); break;
+        case CallKind::Read: lines.push_back(call.gotByte ? "read " + HexList({&call.byte, 1}) : "read -"); break;
         }
     }
     return lines;

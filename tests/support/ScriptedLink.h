@@ -37,7 +37,7 @@ public:
     ScriptedLink& thenWaitingBytes(std::initializer_list<std::uint8_t> bytes);
 
     void purge(bool transmit, bool receive) override;
-    void write(const std::uint8_t* bytes, std::size_t count) override;
+    void write(std::span<const std::uint8_t> bytes) override;
     bool readByte(std::uint8_t& byte) override;
 
     const std::vector<Call>& calls() const { return m_calls; }
@@ -60,4 +60,4 @@ private:
 };
 
 // "02 31 C0" for three bytes: the form the transcript uses.
-std::string HexList(const std::uint8_t* bytes, std::size_t count);
+std::string HexList(std::span<const std::uint8_t> bytes);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Why a port could not be opened.
+enum class OpenFailure { None, NoSuchDevice, NoPermission, InUse, Other };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The port names the program lists, on every system: COM1 to COM12.
+inline constexpr int kListedPortCount = 12;
+QString ListedPortName(int number);
+bool IsListedPortName(const QString& name);
+
+// Where a port name leads on this system, decided in this one place.
+//
+// On Linux a listed name leads to its entry in the ports folder when there is one (a link
+// to any serial device), otherwise through a fixed table: COM1–4 to /dev/ttyS0–3, COM5–8
+// to /dev/ttyUSB0–3, COM9–12 to /dev/ttyACM0–3. Any other name is a path. On Windows the
+// name is the device as it stands.
+struct PortLocation {
+    QString name;       // as asked: "COM3", or a path
+    QString path;       // what the name stands for: the ports-folder entry, the table's device, the path
+    QString linkTarget; // where path points, when it is a symbolic link
+    QString device;     // the real device, every link followed; empty when there is none
+
+    bool isLink() const { return !linkTarget.isEmpty(); }
+    bool exists() const { return !device.isEmpty(); }
+    // The device to name to the user: the real one, or, when there is none, what is
+    // missing (where the link points rather than the link).
+    QString shownDevice() const;
+};
+
+PortLocation LocatePort(const QString& nameOrPath);
+
+// $XDG_CONFIG_HOME/Tavrin_Config/ports (by default under ~/.config), whose entries give
+// listed names a device of the user's choice.
+QString PortsFolder();
