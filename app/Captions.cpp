@@ -96,6 +96,7 @@ QString PortTooltip(const QString& listedName, bool chinese)
         tip = chinese ? QStringLiteral("%1 → %2（不存在）").arg(listedName, location.shownDevice())
                       : QStringLiteral("%1 → %2 (missing)").arg(listedName, location.shownDevice());
     if (location.isLink())
-        tip += chinese ? QStringLiteral("\n链接：%1").arg(location.path) : QStringLiteral("\nLink: %1").arg(location.path);
+        tip += chinese ? QStringLiteral("\n链接：%1").arg(location.path)
+                       : QStringLiteral("\nLink: %1").arg(location.path);
     return tip;
 }

@@ -198,7 +198,7 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && watched == m_killFocusSource && isVisible()) {
         // Opening the list moves the focus into its popup; the list has not lost it.
         const bool ownPopup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason
-            || qobject_cast<QComboBox*>(watched)->view()->isVisible();
+            || list(IDC_CHANNEL)->view()->isVisible();
         if (!ownPopup)
             OnKillfocusChannel();
     } else if (event->type() == QEvent::ToolTip && watched == GetDlgItem(IDC_PORT)) {
@@ -220,19 +220,29 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The control of that identifier, of the kind asked for; a handler that asks for a control
+// the template does not have is a fault in the program, stopped here rather than later.
+template <typename Control> Control* ConfigDialog::control(int id) const
+{
+    auto* found = qobject_cast<Control*>(GetDlgItem(id));
+    if (!found)
+        qFatal("control %d is missing or is no %s", id, Control::staticMetaObject.className());
+    return found;
+}
+
 QAbstractButton* ConfigDialog::button(int id) const
 {
-    return qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    return control<QAbstractButton>(id);
 }
 
 QComboBox* ConfigDialog::list(int id) const
 {
-    return qobject_cast<QComboBox*>(GetDlgItem(id));
+    return control<QComboBox>(id);
 }
 
 QPlainTextEdit* ConfigDialog::multiLineEdit(int id) const
 {
-    return qobject_cast<QPlainTextEdit*>(GetDlgItem(id));
+    return control<QPlainTextEdit>(id);
 }
 
 bool ConfigDialog::isChecked(int id) const
@@ -292,9 +302,4 @@ QString ConfigDialog::text(int id) const
 QByteArray ConfigDialog::bytesOf(int editId) const
 {
     return text(editId).toLocal8Bit();
-}
-
-void ConfigDialog::showMessage(const QString& message)
-{
-    ShowMessage(this, message);
 }

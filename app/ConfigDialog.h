@@ -23,37 +23,24 @@ public:
 
     QWidget* GetDlgItem(int id) const { return m_controls.value(id); }
 
+    // The handlers that the event table, the context menu and F1 run.
     void OnSysCommand(unsigned id, long parameter);
-
-    // Start-up: what runs between building the window and showing it.
-    bool OnInitDialog();
-
     void OnExit();
-
-    // The serial port and the two operating modes.
-    void OpenPort();
     void OnOpenClose();
     void OnSelChangePort();
     void ApplyOperatingMode();
-
-    // The configuration panel, its text and the band and channel lists.
-    void ApplyConfigText();
-    void RebuildConfigText();
     void OnSelchangeConfigList();
     void OnSelchangeBand();
     void OnSelchangeChannel();
     void OnKillfocusChannel();
-    void SetChannel(int channel);
-
-    // Read and Config with the module.
     void OnRead();
     void OnConfig();
-
-    // The test terminal.
     void OnSend();
     void OnTimer();
-
     void ApplyLanguage();
+
+    // Sets the lists from the configuration text, as start-up and Read do.
+    void ApplyConfigText();
 
     bool isChinese() const { return m_language != 0; }
 
@@ -68,6 +55,13 @@ private:
     static const EventEntry kEventTable[];
     void wireEventTable();
 
+    // Start-up: what runs between building the window and showing it.
+    bool OnInitDialog();
+    void OpenPort();
+    void RebuildConfigText();
+    void SetChannel(int channel);
+
+    template <typename Control> Control* control(int id) const;
     QAbstractButton* button(int id) const;
     QComboBox* list(int id) const;
     QPlainTextEdit* multiLineEdit(int id) const;
@@ -77,7 +71,6 @@ private:
     void selectEntry(int id, int index);
     void setText(int id, const QString& text);
     QString text(int id) const;
-    void showMessage(const QString& text);
     QByteArray bytesOf(int editId) const;
     void giveInitialFocus();
     void showReceived(const QByteArray& arrived, TerminalReceiver::End end);

@@ -3,6 +3,7 @@
 
 #include "app/BusyCursor.h"
 #include "app/Captions.h"
+#include "app/MessageBox.h"
 #include "config/HexCodec.h"
 #include "config/ModuleConfig.h"
 #include "config/ModuleProtocol.h"
@@ -30,7 +31,7 @@ void ConfigDialog::OnRead()
         setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(std::span(reply).subspan(1))));
         ApplyConfigText();
     }
-    showMessage(MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));
+    ShowMessage(this, MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));
     enable(IDC_READ, true);
     endExchange();
 }
@@ -51,7 +52,7 @@ void ConfigDialog::OnConfig()
         outcome
             = WriteModuleConfig(m_port, configText.toStdString()) ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
-    showMessage(MessageText(outcome, isChinese()));
+    ShowMessage(this, MessageText(outcome, isChinese()));
     enable(IDC_CONFIG, true);
     endExchange();
 }

@@ -16,7 +16,7 @@ void ConfigDialog::OpenPort()
         return;
     }
     if (!m_port.applyLineSettings(kConfigurationMode)) {
-        showMessage(MessageText(Message::PortConfigError, isChinese()));
+        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()));
         return;
     }
     m_port.purge(true, true);
@@ -65,7 +65,7 @@ void ConfigDialog::ApplyOperatingMode()
         : kConfigurationMode;
 
     if (!m_port.applyLineSettings(settings)) {
-        showMessage(MessageText(Message::PortConfigError, isChinese()));
+        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()));
         OnOpenClose();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "serial/PortLocation.h"
 
-
 #include <cstdlib>
 
 #ifdef Q_OS_LINUX
