@@ -1,6 +1,7 @@
 #include "app/ConfigDialog.h"
 
 #include "app/AboutDialog.h"
+#include "app/AccessibleNames.h"
 #include "app/Captions.h"
 #include "app/DialogBuilder.h"
 #include "app/MessageBox.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -78,6 +80,7 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     , m_receiver(LocalEncodingIsUtf8())
 {
     m_controls = BuildDialog(*this, ConfigDialogTemplate());
+    tieLabelsForScreenReaders();
     wireEventTable();
     // Enter in the receive box and Ctrl+Tab in either text box get the dialog's treatment.
     GetDlgItem(IDC_RECEIVE_TEXT)->installEventFilter(this);
@@ -88,6 +91,17 @@ ConfigDialog::ConfigDialog(QWidget* parent)
             [this](const QByteArray& bytes) { showReceived(bytes, TerminalReceiver::End::Tick); });
     connect(&m_port, &SerialPort::deviceLost, this, &ConfigDialog::onDeviceLost);
     OnInitDialog();
+}
+
+// Screen readers learn what each list is from the label tied to it. The port list has no
+// label on screen, so it gets one that is never shown; its text follows the language.
+void ConfigDialog::tieLabelsForScreenReaders()
+{
+    for (const LabelledList& labelled : LabelledLists())
+        control<QLabel>(labelled.labelId)->setBuddy(GetDlgItem(labelled.listId));
+    m_portListLabel = new QLabel(this);
+    m_portListLabel->hide();
+    m_portListLabel->setBuddy(GetDlgItem(IDC_PORT));
 }
 
 void ConfigDialog::wireEventTable()

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 
 // The main window. Every user action and timer tick reaches one of its handlers through
@@ -54,6 +55,8 @@ private:
     struct EventEntry;
     static const EventEntry kEventTable[];
     void wireEventTable();
+    void tieLabelsForScreenReaders();
+    void nameForScreenReaders();
 
     // Start-up: what runs between building the window and showing it.
     bool OnInitDialog();
@@ -90,4 +93,5 @@ private:
     bool m_deviceLostInExchange = false;
     QHash<int, QWidget*> m_controls;
     QWidget* m_killFocusSource = nullptr;
+    QLabel* m_portListLabel = nullptr;
 };

@@ -473,6 +473,22 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalEchoRate,
                                          RateCase{"Baud115200", k115200}),
                          testing::PrintToStringParamName());
 
+// A window held up for longer than a tick (a busy machine) finds the last tick's echo
+// waiting, unfetched, when the next tick falls due: it is shown under its own stamp, not
+// under the next tick's.
+TEST_F(TerminalTest, AWindowHeldUpPastATickKeepsEachEchoUnderItsOwnStamp)
+{
+    echoAt(k9600, kFortyBytes);
+    watchReceiveBox();
+    enterTestMode(true, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentBytes().size() >= kFortyBytes.size(); }, 3000));
+    std::this_thread::sleep_for(1300ms); // the window's thread, held
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 3; }, 5000));
+
+    const QString echo = kStampPattern + Escaped(kFortyBytes);
+    EXPECT_TRUE(Matches(boxTexts[2], QStringLiteral("(?:%1){3}").arg(echo))) << boxTexts[2].toStdString();
+}
+
 // Bytes that arrive between ticks wait for the next one, which shows them together.
 TEST_F(TerminalTest, BurstsBetweenTicksShowUnderOneStampAtTheNextTick)
 {
