@@ -77,8 +77,8 @@ PortResult RunPortJob(const PortTask& task, Operation operation, const std::atom
         result.outcome = Exchange(port, task, result, interrupted);
     }
     result.device = port.devicePath();
-    // Once interrupted, the line reads empty: a module that seems not to answer was cut off.
-    if (result.outcome == Outcome::Timeout && interrupted)
+    // Once interrupted, the line reads empty: whatever the module seemed to answer was cut off.
+    if (interrupted && IsModuleFailure(result.outcome))
         result.outcome = Outcome::Interrupted;
     port.close();
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);

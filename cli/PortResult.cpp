@@ -19,6 +19,11 @@ const char* OutcomeCode(Outcome outcome)
     return "";
 }
 
+bool IsModuleFailure(Outcome outcome)
+{
+    return outcome == Outcome::Timeout || outcome == Outcome::ErrorReply || outcome == Outcome::ReadbackMismatch;
+}
+
 OpenFailure OpenFailureOf(Outcome outcome)
 {
     switch (outcome) {
@@ -32,10 +37,11 @@ OpenFailure OpenFailureOf(Outcome outcome)
 
 int ExitStatus(const std::vector<PortResult>& results)
 {
-    const auto any = [&results](auto condition) { return std::any_of(results.begin(), results.end(), condition); };
-    if (any([](const PortResult& r) {
-            return OpenFailureOf(r.outcome) != OpenFailure::None || r.outcome == Outcome::RefusedSettings;
-        }))
-        return 2;
-    return any([](const PortResult& r) { return !r.ok(); }) ? 1 : 0;
+    int status = 0;
+    for (const PortResult& result : results) {
+        if (!result.ok())
+            status
+                = std::max(status, IsModuleFailure(result.outcome) || result.outcome == Outcome::Interrupted ? 1 : 2);
+    }
+    return status;
 }

@@ -42,6 +42,8 @@ struct PortResult {
 
 // "timeout", "error-reply", …; "ok" for Ok.
 const char* OutcomeCode(Outcome outcome);
+// Whether the module failed (as opposed to the port, or nothing).
+bool IsModuleFailure(Outcome outcome);
 // The open failure that an outcome reports, OpenFailure::None for the others.
 OpenFailure OpenFailureOf(Outcome outcome);
 
