@@ -198,7 +198,7 @@ QString HelpText()
                           "\n"
                           "Commands:\n"
                           "  ports               list COM1 to COM12: the device each leads to, and whether it is\n"
-                          "                      free, busy, absent or no-permission\n"
+                          "                      free, busy, absent, no-permission or unusable\n"
                           "  read PORT...        read each module\n"
                           "  write PORT... FIELD...\n"
                           "                      read each module, change the fields given, write, read back\n"
