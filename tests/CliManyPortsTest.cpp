@@ -39,8 +39,7 @@ TEST_F(CliTest, FourPortsAtOnceEachWithItsOwnResult)
     sim::ModuleSimulator& second = addModule("COM2");
     sim::ModuleSimulator& silent = addModule("COM3", {.faults = {.silent = true}});
     sim::ModuleSimulator& held = addModule("COM4");
-    SerialPort otherProgram;
-    ASSERT_TRUE(otherProgram.open("COM4"));
+    holdOpen("COM4");
 
     const CliRun r = run({"write", "COM1", "COM2", "COM3", "COM4", "--channel", "42", "--json"});
 
@@ -76,8 +75,7 @@ TEST_F(CliTest, PortsListsEveryNameWithItsDeviceAndState)
 {
     sim::ModuleSimulator& free = addModule("COM1");
     sim::ModuleSimulator& held = addModule("COM2");
-    SerialPort otherProgram;
-    ASSERT_TRUE(otherProgram.open("COM2"));
+    holdOpen("COM2");
     linkTheRestMissing();
 
     const CliRun r = run({"ports", "--json"});
@@ -108,8 +106,7 @@ TEST_F(CliTest, ScanFindsTheModulesOnFreePorts)
     addModule("COM5");
     addModule("COM7", {.faults = {.silent = true}});
     sim::ModuleSimulator& held = addModule("COM9");
-    SerialPort otherProgram;
-    ASSERT_TRUE(otherProgram.open("COM9"));
+    holdOpen("COM9");
     linkTheRestMissing();
 
     const CliRun r = run({"scan", "--json"});

@@ -60,6 +60,7 @@ std::vector<QJsonObject> CliRun::json() const
 
 CliTest::~CliTest()
 {
+    heldPorts.clear();
     links.clear();
     modules.clear();
 }
@@ -96,6 +97,12 @@ void CliTest::linkTheRestMissing()
         if (std::find(linkedNames.begin(), linkedNames.end(), name) == linkedNames.end())
             linkMissing(name);
     }
+}
+
+void CliTest::holdOpen(const std::string& portName)
+{
+    heldPorts.push_back(std::make_unique<SerialPort>());
+    EXPECT_TRUE(heldPorts.back()->open(QString::fromStdString(portName))) << "cannot hold " << portName;
 }
 
 std::unique_ptr<ChildProcess> CliTest::start(const std::vector<std::string>& arguments)

@@ -3,6 +3,7 @@
 // tavrin-cli under test: the real executable run as a child process, against module
 // simulators on pseudo-terminals linked in a ports folder of the test's own.
 
+#include "serial/SerialPort.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
 #include "tests/support/ChildProcess.h"
@@ -58,6 +59,8 @@ protected:
     void linkMissing(const std::string& portName);
     // Links every name not linked yet to a missing device, so that no real port is touched.
     void linkTheRestMissing();
+    // Keeps the port open for the rest of the test, as another program would.
+    void holdOpen(const std::string& portName);
 
     // Runs tavrin-cli to its end.
     CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -75,6 +78,7 @@ protected:
     std::vector<std::unique_ptr<sim::ModuleSimulator>> modules;
     std::vector<std::unique_ptr<sim::PortLink>> links;
     std::vector<std::string> linkedNames;
+    std::vector<std::unique_ptr<SerialPort>> heldPorts;
 };
 
 // The configuration text a module holds.
