@@ -11,28 +11,27 @@
 #include <QSet>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 // Runs the tasks at once. With more than one port and a person watching standard error, a
-// line there tells of each port as it finishes; the log, when there is one, gets its line then.
+// line there tells of each port as it finishes; then finished has it.
 std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Language& language,
-                               const std::atomic<bool>& interrupted, AuditLog* log, bool& logFailed)
+                               const std::atomic<bool>& interrupted,
+                               const std::function<void(const PortResult&)>& finished = {})
 {
     std::vector<std::function<PortResult()>> jobs;
     for (const PortTask& task : tasks)
         jobs.push_back([&task, operation, &interrupted] { return RunPortJob(task, operation, interrupted); });
     const bool progress = tasks.size() > 1 && isatty(STDERR_FILENO);
-    int finished = 0;
+    int count = 0;
     return RunAtOnce(jobs, [&](const PortResult& result) {
-        ++finished;
+        ++count;
         if (progress)
-            PrintError(ProgressLine(result, finished, static_cast<int>(tasks.size()), language));
-        if (log && !log->append(result) && !logFailed) {
-            logFailed = true;
-            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                           .arg(log->errorText()));
-        }
+            PrintError(ProgressLine(result, count, static_cast<int>(tasks.size()), language));
+        if (finished)
+            finished(result);
     });
 }
 
@@ -72,9 +71,15 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
     Operation operation = Operation::Read;
     if (request.command == Command::Write)
         operation = request.dryRun ? Operation::DryRun : Operation::Write;
+    // Each port's line goes to the log as it finishes: a run cut short still leaves its trail.
     bool logFailed = false;
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted,
-                                                   request.logPath.isEmpty() ? nullptr : &log, logFailed);
+    const auto logLine = [&](const PortResult& result) {
+        if (request.logPath.isEmpty() || log.append(result) || std::exchange(logFailed, true))
+            return;
+        PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
+                       .arg(log.errorText()));
+    };
+    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, logLine);
     PrintResults(results, request.json, language);
     return logFailed ? 2 : ExitStatus(results);
 }
@@ -92,9 +97,8 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
             tasks.push_back({location.name, ConfigEdit()});
         }
     }
-    bool logFailed = false;
     std::vector<PortResult> answered;
-    for (PortResult& result : RunAll(tasks, Operation::Read, language, interrupted, nullptr, logFailed)) {
+    for (PortResult& result : RunAll(tasks, Operation::Read, language, interrupted)) {
         if (result.ok())
             answered.push_back(std::move(result));
     }

@@ -11,18 +11,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Outcome OpenOutcome(OpenFailure failure)
-{
-    switch (failure) {
-    case OpenFailure::NoSuchDevice: return Outcome::Absent;
-    case OpenFailure::InUse: return Outcome::Busy;
-    case OpenFailure::NoPermission: return Outcome::NoPermission;
-    case OpenFailure::None:
-    case OpenFailure::Other: break;
-    }
-    return Outcome::Io;
-}
-
 Outcome WriteResult(WriteOutcome outcome)
 {
     switch (outcome) {

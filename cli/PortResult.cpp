@@ -1,6 +1,7 @@
 #include "cli/PortResult.h"
 
 #include <algorithm>
+#include <utility>
 
 const char* OutcomeCode(Outcome outcome)
 {
@@ -24,15 +25,33 @@ bool IsModuleFailure(Outcome outcome)
     return outcome == Outcome::Timeout || outcome == Outcome::ErrorReply || outcome == Outcome::ReadbackMismatch;
 }
 
+namespace {
+
+constexpr std::pair<OpenFailure, Outcome> kOpenOutcomes[]{
+    {OpenFailure::NoSuchDevice, Outcome::Absent},
+    {OpenFailure::InUse, Outcome::Busy},
+    {OpenFailure::NoPermission, Outcome::NoPermission},
+    {OpenFailure::Other, Outcome::Io},
+};
+
+} // namespace
+
+Outcome OpenOutcome(OpenFailure failure)
+{
+    for (const auto& [open, outcome] : kOpenOutcomes) {
+        if (open == failure)
+            return outcome;
+    }
+    return Outcome::Io;
+}
+
 OpenFailure OpenFailureOf(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::Absent: return OpenFailure::NoSuchDevice;
-    case Outcome::Busy: return OpenFailure::InUse;
-    case Outcome::NoPermission: return OpenFailure::NoPermission;
-    case Outcome::Io: return OpenFailure::Other;
-    default: return OpenFailure::None;
+    for (const auto& [open, result] : kOpenOutcomes) {
+        if (result == outcome)
+            return open;
     }
+    return OpenFailure::None;
 }
 
 int ExitStatus(const std::vector<PortResult>& results)

@@ -44,7 +44,8 @@ struct PortResult {
 const char* OutcomeCode(Outcome outcome);
 // Whether the module failed (as opposed to the port, or nothing).
 bool IsModuleFailure(Outcome outcome);
-// The open failure that an outcome reports, OpenFailure::None for the others.
+// An open that failed, as an outcome, and back: OpenFailure::None for outcomes of another kind.
+Outcome OpenOutcome(OpenFailure failure);
 OpenFailure OpenFailureOf(Outcome outcome);
 
 // 0 when every port succeeded, 2 when a port could not be opened (or set to 9600 8N1),
