@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/OpenFailure.h"
+#include "app/Messages.h"
 
 #include <QString>
 
@@ -18,25 +18,5 @@ struct Caption {
 const std::vector<Caption>& CaptionTable();
 QString OpenCloseCaption(bool portOpen, bool chinese);
 
-enum class Message {
-    OpenFailed,
-    PortConfigError,
-    IllegalParameter,
-    ErrorResponse,
-    ConfigSucceeded,
-    Timeout,
-    ReadSucceeded,
-    DeviceLost,
-};
-
-// A message's text in the language of the moment; portName fills the open failure and the lost device.
-QString MessageText(Message message, bool chinese, const QString& portName = QString());
-
 // Which device a listed port name leads to, for the port list's tooltip.
 QString PortTooltip(const QString& listedName, bool chinese);
-
-// Why an open failed, in words a Linux user can act on.
-QString OpenFailureReason(OpenFailure failure, const QString& device, const QString& detail, bool chinese);
-
-// What became of a device that went away under an open port, and what to do.
-QString DeviceLostReason(const QString& device, bool chinese);

@@ -49,8 +49,9 @@ void ConfigDialog::OnConfig()
     Message outcome = Message::IllegalParameter;
     if (configText.size() == kConfigTextLength) {
         const BusyCursor busy;
-        outcome
-            = WriteModuleConfig(m_port, configText.toStdString()) ? Message::ConfigSucceeded : Message::ErrorResponse;
+        // The window tells a verified write from every other outcome, all of them one message.
+        const bool verified = WriteModuleConfig(m_port, configText.toStdString()) == WriteOutcome::Verified;
+        outcome = verified ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
     ShowMessage(this, MessageText(outcome, isChinese()));
     enable(IDC_CONFIG, true);

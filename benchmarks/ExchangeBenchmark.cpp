@@ -74,6 +74,7 @@ int main(int argc, char** argv)
 
     ConfigReply reply{};
     Report("Read", Time(rounds, [&] { return ReadModuleConfig(port, reply); }), kReadMinimumMs);
-    Report("Config", Time(rounds, [&] { return WriteModuleConfig(port, "046E0004080001"); }), kConfigMinimumMs);
+    Report("Config", Time(rounds, [&] { return WriteModuleConfig(port, "046E0004080001") == WriteOutcome::Verified; }),
+           kConfigMinimumMs);
     return 0;
 }

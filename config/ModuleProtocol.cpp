@@ -60,7 +60,7 @@ bool ReadModuleConfig(ByteLink& link, ConfigReply& reply)
     return Collect(link, reply, [&reply](std::size_t received) { return received == reply.size(); }) == reply.size();
 }
 
-bool WriteModuleConfig(ByteLink& link, const std::string& configText)
+WriteOutcome WriteModuleConfig(ByteLink& link, const std::string& configText)
 {
     const CommandFrame command = BuildWriteCommand(configText);
     link.write(command);
@@ -68,12 +68,17 @@ bool WriteModuleConfig(ByteLink& link, const std::string& configText)
 
     ConfigReply buffer{};
     const std::size_t received = CollectAcknowledgement(link, buffer);
-    if (received != kAcknowledgement.size()
-        || !std::equal(kAcknowledgement.begin(), kAcknowledgement.end(), buffer.begin()))
-        return false;
+    // An answer that agrees with OK! as far as it goes was cut short; any other is a refusal.
+    // (Collection ends at the third byte of an answer that starts with O.)
+    const auto agreeing = static_cast<std::ptrdiff_t>(std::min(received, kAcknowledgement.size()));
+    if (!std::equal(kAcknowledgement.begin(), kAcknowledgement.begin() + agreeing, buffer.begin()))
+        return WriteOutcome::RefusedAcknowledgement;
+    if (received < kAcknowledgement.size())
+        return WriteOutcome::NoAcknowledgement;
 
     std::this_thread::sleep_for(kWaitBeforeReadBack);
     if (!ReadModuleConfig(link, buffer))
-        return false;
-    return std::equal(buffer.begin(), buffer.end(), command.begin() + 2);
+        return WriteOutcome::NoReadBack;
+    return std::equal(buffer.begin(), buffer.end(), command.begin() + 2) ? WriteOutcome::Verified
+                                                                         : WriteOutcome::ReadBackDiffers;
 }

@@ -13,7 +13,16 @@ CommandFrame BuildWriteCommand(const std::string& configText);
 // Ten empty reads in all end the exchange, wherever they fall.
 bool ReadModuleConfig(ByteLink& link, ConfigReply& reply);
 
+// How a write ended. Only Verified means the module holds what was written.
+enum class WriteOutcome {
+    Verified,
+    NoAcknowledgement,      // nothing came, or OK! cut short
+    RefusedAcknowledgement, // an error reply, or an answer that is not OK!
+    NoReadBack,             // acknowledged, but the read-back did not come whole
+    ReadBackDiffers,        // the read-back is not C0 and the seven bytes written
+};
+
 // Sends the write command for the configuration text, waits for the acknowledgement
-// OK!, then 200 ms later reads the configuration back. True only when the read-back
-// equals the block that was written (C0 and the seven bytes).
-bool WriteModuleConfig(ByteLink& link, const std::string& configText);
+// OK!, then 200 ms later reads the configuration back and compares it with the block
+// that was written (C0 and the seven bytes).
+WriteOutcome WriteModuleConfig(ByteLink& link, const std::string& configText);

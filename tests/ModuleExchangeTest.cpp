@@ -189,7 +189,7 @@ TEST(WriteExchange, AcceptsOkAndMatchingReadBack)
     ScriptedLink link;
     Load(link, kOk + kDefaultReply);
 
-    EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), WriteOutcome::Verified);
 
     ASSERT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
     // calls()[4] is the last acknowledgement read, calls()[6] the read command going out.
@@ -203,12 +203,12 @@ TEST(WriteExchange, ComparesReadBackWithTheTextWritten)
 
     ScriptedLink matching;
     Load(matching, kOk + reply);
-    EXPECT_TRUE(WriteModuleConfig(matching, text));
+    EXPECT_EQ(WriteModuleConfig(matching, text), WriteOutcome::Verified);
     EXPECT_EQ(matching.transcript().front(), "write 02 31 C0 09 5D 02 0A 09 02 02 03");
 
     ScriptedLink other;
     Load(other, kOk + kDefaultReply);
-    EXPECT_FALSE(WriteModuleConfig(other, text));
+    EXPECT_EQ(WriteModuleConfig(other, text), WriteOutcome::ReadBackDiffers);
 }
 
 TEST(WriteExchange, StopsCollectingAfterTheThirdByteOfOk)
@@ -219,7 +219,7 @@ TEST(WriteExchange, StopsCollectingAfterTheThirdByteOfOk)
     link.thenWaitingBytes({0x0D, 0x0A});
     Load(link, kDefaultReply);
 
-    EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), WriteOutcome::Verified);
     EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
 }
 
@@ -230,7 +230,7 @@ TEST(WriteExchange, ReadBackCountsItsOwnEmptyReads)
     const Script readBack = Silence(9) + kDefaultReply;
     Load(link, acknowledgement + readBack);
 
-    EXPECT_TRUE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), WriteOutcome::Verified);
     EXPECT_EQ(link.transcript(),
               kDefaultWriteStart + ReadsOf(acknowledgement, 12) + kReadExchangeStart + ReadsOf(readBack, 17));
 }
@@ -241,6 +241,7 @@ struct AcknowledgementCase {
     const char* name;
     Script script;
     int readsMade;
+    WriteOutcome outcome;
 };
 
 void PrintTo(const AcknowledgementCase& c, std::ostream* os)
@@ -257,7 +258,7 @@ TEST_P(RefusedAcknowledgement, FailsWithoutWaitOrReadBack)
     Load(link, c.script);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), c.outcome);
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(link.transcript(), kDefaultWriteStart + ReadsOf(c.script, c.readsMade));
@@ -265,25 +266,29 @@ TEST_P(RefusedAcknowledgement, FailsWithoutWaitOrReadBack)
     EXPECT_LT(elapsed, 200ms);
 }
 
+// Nothing, or OK! cut short, is no acknowledgement; every other answer is a refusal.
+constexpr WriteOutcome kNoAck = WriteOutcome::NoAcknowledgement;
+constexpr WriteOutcome kRefused = WriteOutcome::RefusedAcknowledgement;
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusedAcknowledgement,
-    testing::Values(AcknowledgementCase{"SilentModule", {}, 10},
-                    AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10},
-                    AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12},
+    testing::Values(AcknowledgementCase{"SilentModule", {}, 10, kNoAck},
+                    AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10, kNoAck},
+                    AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12, kNoAck},
                     AcknowledgementCase{"EmptyReadsBetweenBytesOfOk",
-                                        Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11},
-                    AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3},
-                    AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3},
+                                        Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11, kNoAck},
+                    AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3, kRefused},
+                    AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3, kRefused},
                     // An error reply is collected up to its sixth byte; what follows is not read.
                     AcknowledgementCase{"ErrorReply", Script{0x45, 0x52, 0x52, 0x4F, 0x52, 0x21} + kOk + kDefaultReply,
-                                        6},
-                    AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12},
+                                        6, kRefused},
+                    AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12, kRefused},
                     // Any other first byte: only the tenth empty read ends the collection.
-                    AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14},
+                    AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14, kRefused},
                     AcknowledgementCase{"UnknownReplyLongerThanBuffer",
                                         Script{0x55, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
                                                0x0C, 0x0D, 0x0E, 0x0F},
-                                        26}),
+                                        26, kRefused}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -292,6 +297,7 @@ struct ReadBackCase {
     const char* name;
     Script readBack;
     int readsMade;
+    WriteOutcome outcome;
 };
 
 void PrintTo(const ReadBackCase& c, std::ostream* os)
@@ -307,17 +313,21 @@ TEST_P(RefusedReadBack, FailsAfterAcknowledgement)
     ScriptedLink link;
     Load(link, kOk + c.readBack);
 
-    EXPECT_FALSE(WriteModuleConfig(link, kDefaultText));
+    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), c.outcome);
     EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(c.readBack, c.readsMade));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, RefusedReadBack,
-    testing::Values(ReadBackCase{"SilentModule", {}, 10},
-                    ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17},
-                    ReadBackCase{"LeadByteNotC0", Script{0x00, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
-                    ReadBackCase{"ChannelDiffers", Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, 8},
-                    ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8}),
+    testing::Values(ReadBackCase{"SilentModule", {}, 10, WriteOutcome::NoReadBack},
+                    ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17,
+                                 WriteOutcome::NoReadBack},
+                    ReadBackCase{"LeadByteNotC0", Script{0x00, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, 8,
+                                 WriteOutcome::ReadBackDiffers},
+                    ReadBackCase{"ChannelDiffers", Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, 8,
+                                 WriteOutcome::ReadBackDiffers},
+                    ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8,
+                                 WriteOutcome::ReadBackDiffers}),
     testing::PrintToStringParamName());
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/Arguments.h"
+
+#include <atomic>
+
+// The commands that touch ports. Each prints its results and gives the exit status.
+
+// ports: COM1 to COM12, their devices and states.
+int ListPorts(const Request& request);
+// read and write: every port of the request at once.
+int RunTasks(const Request& request, const std::atomic<bool>& interrupted);
+// scan: a read on every listed port that leads to a device, at once; shows the ports where a
+// module answered. 0 when one did, 1 when none did.
+int Scan(const Request& request, const std::atomic<bool>& interrupted);

@@ -1,0 +1,70 @@
+#include "cli/ConfigFields.h"
+
+const std::vector<CodedField>& CodedFields()
+{
+    static const std::vector<CodedField> kFields{
+        {BandCodeField, "band", "band", "频段", "band", g_bandCodes, {"300M", "400M", "800M", "900M"}, false},
+        {InterfaceTypeField,
+         "type",
+         "type",
+         "串口类型",
+         "type",
+         g_interfaceTypeCodes,
+         {"TTL", "RS232", "RS485"},
+         false},
+        {BaudCodeField,
+         "baud",
+         "baud",
+         "波特率",
+         "baud",
+         g_baudCodes,
+         {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "76800", "115200"},
+         true},
+        {DataBitsField, "data-bits", "dataBits", "数据位", "data bits", g_dataBitsCodes, {"8", "9"}, true},
+        {ParityCodeField, "parity", "parity", "校验位", "parity", g_parityCodes, {"none", "odd", "even"}, false},
+        {StopBitsField, "stop-bits", "stopBits", "停止位", "stop bits", g_stopBitsCodes, {"1", "2"}, true},
+    };
+    return kFields;
+}
+
+const CodedField& BandField()
+{
+    return CodedFields().front();
+}
+
+std::optional<int> EntryNamed(const CodedField& field, const QString& name)
+{
+    for (int entry = 0; entry < field.names.size(); ++entry) {
+        if (field.names[entry].compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> EntryWithCode(const CodedField& field, std::uint8_t code)
+{
+    const int entry = EntryForCode(field.codes, code);
+    return CodeForEntry(field.codes, entry) == code ? std::optional<int>(entry) : std::nullopt;
+}
+
+std::optional<BandInfo> BandOf(const ModuleConfig& config)
+{
+    const std::optional<int> entry = EntryWithCode(BandField(), config[BandCodeField]);
+    if (!entry)
+        return std::nullopt;
+    return g_bandTable[static_cast<std::size_t>(*entry)];
+}
+
+std::optional<double> FrequencyOf(const ModuleConfig& config)
+{
+    const std::optional<BandInfo> band = BandOf(config);
+    const int channel = config[ChannelField];
+    if (!band || ClampChannel(*band, channel) != channel)
+        return std::nullopt;
+    return ChannelFrequency(*band, channel);
+}
+
+QString FrequencyDigits(double megahertz)
+{
+    return QString::fromStdString(FormatFrequency(megahertz)).chopped(4);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "serial/ByteLink.h"
+
+#include <atomic>
+
+// A port's line that goes quiet once the program is interrupted: nothing more is sent,
+// and every read is empty at once, so that an exchange under way ends within a few reads.
+class InterruptibleLink : public ByteLink {
+public:
+    InterruptibleLink(ByteLink& line, const std::atomic<bool>& interrupted)
+        : m_line(line)
+        , m_interrupted(interrupted)
+    {
+    }
+
+    void purge(bool transmit, bool receive) override { m_line.purge(transmit, receive); }
+    void write(std::span<const std::uint8_t> bytes) override
+    {
+        if (!m_interrupted)
+            m_line.write(bytes);
+    }
+    bool readByte(std::uint8_t& byte) override { return !m_interrupted && m_line.readByte(byte); }
+
+private:
+    ByteLink& m_line;
+    const std::atomic<bool>& m_interrupted;
+};

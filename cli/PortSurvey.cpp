@@ -1,0 +1,45 @@
+#include "cli/PortSurvey.h"
+
+#include "serial/PortLocation.h"
+#include "serial/SerialPort.h"
+
+namespace {
+
+PortState StateAfterOpen(const SerialPort& port, bool opened)
+{
+    if (opened)
+        return PortState::Free;
+    switch (port.openFailure()) {
+    case OpenFailure::NoSuchDevice: return PortState::Absent;
+    case OpenFailure::InUse: return PortState::Busy;
+    case OpenFailure::NoPermission: return PortState::NoPermission;
+    case OpenFailure::None:
+    case OpenFailure::Other: break;
+    }
+    return PortState::Unusable;
+}
+
+} // namespace
+
+std::vector<PortStatus> SurveyPorts()
+{
+    std::vector<PortStatus> statuses;
+    for (int number = 1; number <= kListedPortCount; ++number) {
+        SerialPort port;
+        const bool opened = port.open(ListedPortName(number));
+        statuses.push_back({ListedPortName(number), port.devicePath(), StateAfterOpen(port, opened)});
+    }
+    return statuses;
+}
+
+const char* PortStateName(PortState state)
+{
+    switch (state) {
+    case PortState::Free: return "free";
+    case PortState::Busy: return "busy";
+    case PortState::Absent: return "absent";
+    case PortState::NoPermission: return "no-permission";
+    case PortState::Unusable: return "unusable";
+    }
+    return "";
+}

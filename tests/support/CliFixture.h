@@ -1,0 +1,86 @@
+#pragma once
+
+// tavrin-cli under test: the real executable run as a child process, against module
+// simulators on pseudo-terminals linked in a ports folder of the test's own.
+
+#include "serial/SerialPort.h"
+#include "sim/ModuleSimulator.h"
+#include "sim/PortLink.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedConfigHome.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Failures show JSON and text as they are.
+void PrintTo(const QJsonValue& value, std::ostream* os);
+void PrintTo(const QJsonObject& object, std::ostream* os);
+void PrintTo(const QString& text, std::ostream* os);
+
+// An environment variable set (or unset) for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value); // nullptr unsets it
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
+
+struct CliRun {
+    std::optional<int> status; // none when it did not exit by itself in time
+    std::string out;
+    std::string err;
+    // Standard output read as JSON Lines; a line that is no JSON object fails the test.
+    std::vector<QJsonObject> json() const;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    ~CliTest() override;
+
+    // Starts a simulator linked as portName. With commandsBeforeFaults, the faults in the
+    // options wait until the module has acted on that many commands: a write meets them
+    // after the read that comes first.
+    sim::ModuleSimulator& addModule(const std::string& portName, sim::Options options = {},
+                                    int commandsBeforeFaults = 0);
+    // Links a name to a device that does not exist.
+    void linkMissing(const std::string& portName);
+    // Links every name not linked yet to a missing device, so that no real port is touched.
+    void linkTheRestMissing();
+    // Keeps the port open for the rest of the test, as another program would.
+    void holdOpen(const std::string& portName);
+
+    // Runs tavrin-cli to its end.
+    CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Starts it and leaves it running.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments);
+
+    // Every byte every module has received so far.
+    std::size_t bytesReceived();
+
+    ScopedConfigHome configHome;
+    // Messages in English unless a test asks otherwise.
+    ScopedVariable lcAll{"LC_ALL", nullptr};
+    ScopedVariable lcMessages{"LC_MESSAGES", nullptr};
+    ScopedVariable lang{"LANG", nullptr};
+    std::vector<std::unique_ptr<sim::ModuleSimulator>> modules;
+    std::vector<std::unique_ptr<sim::PortLink>> links;
+    std::vector<std::string> linkedNames;
+    std::vector<std::unique_ptr<SerialPort>> heldPorts;
+};
+
+// The configuration text a module holds.
+std::string ConfigText(const sim::ModuleSimulator& module);
+ModuleConfig ConfigFromText(const std::string& text);
