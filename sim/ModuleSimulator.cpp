@@ -56,8 +56,12 @@ bool ModuleSimulator::start()
         return false;
     }
     m_startError = m_pty.open();
-    if (m_startError)
+    if (!m_startError && faults().keepsTwoStopBits)
+        m_startError = m_pty.lockTwoStopBits();
+    if (m_startError) {
+        m_pty.close();
         return false;
+    }
     m_gatherer = {};
     m_transmitter.clear();
     m_lineInFreeAt = {};
