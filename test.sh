@@ -17,5 +17,6 @@ ctest --test-dir build-test --output-on-failure -j2
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON >/dev/null
 cmake --build build-sanitize
-# Qt's font and platform libraries keep caches for the process's life: leaks are not checked.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j2
+# Leaks are checked; only third-party memory that lives as long as the process is let pass.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+  ctest --test-dir build-sanitize --output-on-failure -j2

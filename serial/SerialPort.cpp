@@ -38,6 +38,20 @@ bool ToQt(const LineSettings& s, QSerialPort::DataBits& dataBits, QSerialPort::P
     return true;
 }
 
+#ifndef Q_OS_LINUX
+// Where the device's own settings cannot be read back, it is taken to hold what Qt set.
+LineSettings FromQt(const QSerialPort& port)
+{
+    std::uint8_t parity = kNoParity;
+    if (port.parity() == QSerialPort::OddParity)
+        parity = kOddParity;
+    else if (port.parity() == QSerialPort::EvenParity)
+        parity = kEvenParity;
+    return LineSettings{static_cast<std::uint32_t>(port.baudRate()), static_cast<std::uint8_t>(port.dataBits()), parity,
+                        port.stopBits() == QSerialPort::TwoStop ? kTwoStopBits : kOneStopBit};
+}
+#endif
+
 } // namespace
 
 SerialPort::SerialPort(QObject* parent)
@@ -127,33 +141,46 @@ bool SerialPort::isOpen() const
 
 bool SerialPort::applyLineSettings(const LineSettings& settings)
 {
+    if (!m_port.isOpen())
+        return false;
+    // All or nothing: a request the device refuses in any part puts back what it held,
+    // so that the line is never left half changed.
+    const std::optional<LineSettings> before = heldSettings();
+    if (setLineSettings(settings) && settingsKept(settings))
+        return true;
+    if (before)
+        setLineSettings(*before);
+    return false;
+}
+
+// Stops at the first setting Qt refuses.
+bool SerialPort::setLineSettings(const LineSettings& settings)
+{
     QSerialPort::DataBits dataBits;
     QSerialPort::Parity parity;
     QSerialPort::StopBits stopBits;
-    if (!m_port.isOpen() || !ToQt(settings, dataBits, parity, stopBits))
-        return false;
-    // Every setter runs, so that the device holds as much of the request as it can take.
-    bool accepted = m_port.setBaudRate(static_cast<qint32>(settings.baudRate));
-    accepted = m_port.setDataBits(dataBits) && accepted;
-    accepted = m_port.setParity(parity) && accepted;
-    accepted = m_port.setStopBits(stopBits) && accepted;
-    return accepted && settingsKept(settings);
+    return ToQt(settings, dataBits, parity, stopBits) && m_port.setBaudRate(static_cast<qint32>(settings.baudRate))
+        && m_port.setDataBits(dataBits) && m_port.setParity(parity) && m_port.setStopBits(stopBits);
 }
 
 // Some devices (pseudo-terminals among them) take a request without complaint and
 // keep something else; what they hold is what counts.
-bool SerialPort::settingsKept(const LineSettings& wanted)
+bool SerialPort::settingsKept(const LineSettings& wanted) const
 {
-#ifdef Q_OS_LINUX
-    const std::optional<LineSettings> held = ReadLineSettings(static_cast<int>(m_port.handle()));
+    const std::optional<LineSettings> held = heldSettings();
     if (!held)
         return false;
     const double drift = std::abs(static_cast<double>(held->baudRate) - wanted.baudRate);
     return drift <= wanted.baudRate * 0.02 && held->byteSize == wanted.byteSize && held->parity == wanted.parity
         && held->stopBits == wanted.stopBits;
+}
+
+std::optional<LineSettings> SerialPort::heldSettings() const
+{
+#ifdef Q_OS_LINUX
+    return ReadLineSettings(static_cast<int>(m_port.handle()));
 #else
-    Q_UNUSED(wanted);
-    return true;
+    return FromQt(m_port);
 #endif
 }
 

@@ -9,6 +9,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <optional>
+
 // The one serial port of the window. Closed, every operation does nothing: reads are
 // empty, writes send nothing, line settings are refused.
 //
@@ -31,7 +33,8 @@ public:
     QString devicePath() const { return m_devicePath; }
     QString openErrorText() const { return m_openErrorText; }
 
-    // Applies the four settings; false when the device refuses or does not keep them.
+    // Applies the four settings; false when the device refuses or does not keep any of
+    // them, and then the line keeps the settings it held before the call.
     bool applyLineSettings(const LineSettings& settings);
 
     void purge(bool transmit, bool receive) override;
@@ -50,7 +53,10 @@ signals:
     void deviceLost();
 
 private:
-    bool settingsKept(const LineSettings& wanted);
+    bool setLineSettings(const LineSettings& settings);
+    bool settingsKept(const LineSettings& wanted) const;
+    // The four settings the device holds now.
+    std::optional<LineSettings> heldSettings() const;
     void onError(QSerialPort::SerialPortError error);
     bool deviceGone(QSerialPort::SerialPortError error) const;
 

@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <optional>
+#include <variant>
 
 namespace sim {
 
 namespace {
-
-constexpr std::size_t kMaxExtraBytes = 32;
 
 // Value readers: each gives nothing for text it does not accept.
 
@@ -45,117 +43,106 @@ std::optional<int> Number(const std::string& text, int max)
     return value;
 }
 
-struct OptionRule {
+// Where an option's value goes. Its kind follows from that: a bool is a switch, a string a
+// listed port name, a time or a count a whole number from 0 to the option's limit, one
+// byte one or two hex digits, a byte list hex bytes up to the limit, the configuration
+// its seven bytes in hex.
+using Target = std::variant<bool*, std::string*, std::chrono::milliseconds*, std::optional<std::size_t>*,
+                            std::optional<std::uint8_t>*, std::vector<std::uint8_t>*, ModuleConfig*>;
+
+struct Option {
     const char* name;
     const char* valueName; // nullptr for a switch
+    Target target;
+    int limit; // the largest number, or the most bytes
     const char* help;
-    // Takes the value (empty for a switch); false when the value is not accepted.
-    std::function<bool(CommandLine&, const std::string&)> apply;
 };
 
-const std::vector<OptionRule>& OptionRules()
+// Every option, bound to where its value goes in c.
+std::vector<Option> OptionTable(CommandLine& c)
 {
-    static const std::vector<OptionRule> rules = {
-        {"--link", "COMn", "link COMn (COM1 to COM12) in the ports folder to the device",
-         [](CommandLine& c, const std::string& v) {
-             if (!IsListedPortName(QString::fromStdString(v)))
-                 return false;
-             c.linkName = v;
-             return true;
-         }},
-        {"--config", "HEX14", "configuration to start with, 14 hex digits (default 046E0004080001)",
-         [](CommandLine& c, const std::string& v) {
-             const auto bytes = HexBytes(v, c.options.config.size());
-             if (!bytes || bytes->size() != c.options.config.size())
-                 return false;
-             std::copy(bytes->begin(), bytes->end(), c.options.config.begin());
-             return true;
-         }},
-        {"--delay", "MS", "processing time before each reply, 0 to 60000 ms (default 3)",
-         [](CommandLine& c, const std::string& v) {
-             const auto ms = Number(v, 60000);
-             if (!ms)
-                 return false;
-             c.options.processingDelay = std::chrono::milliseconds(*ms);
-             return true;
-         }},
-        {"--silent", nullptr, "answer nothing and echo nothing",
-         [](CommandLine& c, const std::string&) {
-             c.options.faults.silent = true;
-             return true;
-         }},
-        {"--cut", "N", "end every reply after N bytes, 0 to 255",
-         [](CommandLine& c, const std::string& v) {
-             const auto count = Number(v, 255);
-             if (!count)
-                 return false;
-             c.options.faults.cutReplyTo = static_cast<std::size_t>(*count);
-             return true;
-         }},
-        {"--lead-byte", "HH", "lead byte of the configuration reply instead of C0",
-         [](CommandLine& c, const std::string& v) {
-             const auto byte = HexByte(v);
-             if (!byte)
-                 return false;
-             c.options.faults.replyLeadByte = byte;
-             return true;
-         }},
-        {"--ack-third-byte", "HH", "third byte of the acknowledgement instead of 21 (!)",
-         [](CommandLine& c, const std::string& v) {
-             const auto byte = HexByte(v);
-             if (!byte)
-                 return false;
-             c.options.faults.ackThirdByte = byte;
-             return true;
-         }},
-        {"--ack-two-bytes", nullptr, "acknowledge with 4F 4B only",
-         [](CommandLine& c, const std::string&) {
-             c.options.faults.ackTwoBytes = true;
-             return true;
-         }},
-        {"--error-reply", nullptr, "answer every command with ERROR! and store nothing",
-         [](CommandLine& c, const std::string&) {
-             c.options.faults.errorReply = true;
-             return true;
-         }},
-        {"--extra", "HEX", "bytes sent after every reply, up to 32, e.g. 0D0A",
-         [](CommandLine& c, const std::string& v) {
-             const auto bytes = HexBytes(v, kMaxExtraBytes);
-             if (!bytes)
-                 return false;
-             c.options.faults.extraBytes = *bytes;
-             return true;
-         }},
-        {"--gap", "MS", "pause between the bytes of a reply, 0 to 10000 ms",
-         [](CommandLine& c, const std::string& v) {
-             const auto ms = Number(v, 10000);
-             if (!ms)
-                 return false;
-             c.options.faults.replyGap = std::chrono::milliseconds(*ms);
-             return true;
-         }},
-        {"--forget-writes", nullptr, "acknowledge writes without storing them",
-         [](CommandLine& c, const std::string&) {
-             c.options.faults.forgetWrites = true;
-             return true;
-         }},
-        {"--stream", nullptr, "send a repeating text continuously, whatever comes in",
-         [](CommandLine& c, const std::string&) {
-             c.options.faults.stream = true;
-             return true;
-         }},
-        {"--verbose", nullptr, "print a line for each command acted on: read, or write HEX14",
-         [](CommandLine& c, const std::string&) {
-             c.verbose = true;
-             return true;
-         }},
-        {"--help", nullptr, "show this help and exit",
-         [](CommandLine& c, const std::string&) {
-             c.showHelp = true;
-             return true;
-         }},
+    Options& o = c.options;
+    Faults& f = o.faults;
+    return {
+        {"--link", "COMn", &c.linkName, 0, "link COMn (COM1 to COM12) in the ports folder to the device"},
+        {"--config", "HEX14", &o.config, 0, "configuration to start with, 14 hex digits (default 046E0004080001)"},
+        {"--delay", "MS", &o.processingDelay, 60000, "processing time before each reply, 0 to 60000 ms (default 3)"},
+        {"--silent", nullptr, &f.silent, 0, "answer nothing and echo nothing"},
+        {"--cut", "N", &f.cutReplyTo, 255, "end every reply after N bytes, 0 to 255"},
+        {"--lead-byte", "HH", &f.replyLeadByte, 0, "lead byte of the configuration reply instead of C0"},
+        {"--ack-third-byte", "HH", &f.ackThirdByte, 0, "third byte of the acknowledgement instead of 21 (!)"},
+        {"--ack-two-bytes", nullptr, &f.ackTwoBytes, 0, "acknowledge with 4F 4B only"},
+        {"--error-reply", nullptr, &f.errorReply, 0, "answer every command with ERROR! and store nothing"},
+        {"--extra", "HEX", &f.extraBytes, 32, "bytes sent after every reply, up to 32, e.g. 0D0A"},
+        {"--gap", "MS", &f.replyGap, 10000, "pause between the bytes of a reply, 0 to 10000 ms"},
+        {"--forget-writes", nullptr, &f.forgetWrites, 0, "acknowledge writes without storing them"},
+        {"--stream", nullptr, &f.stream, 0, "send a repeating text continuously, whatever comes in"},
+        {"--verbose", nullptr, &c.verbose, 0, "print a line for each command acted on: read, or write HEX14"},
+        {"--help", nullptr, &c.showHelp, 0, "show this help and exit"},
     };
-    return rules;
+}
+
+// Each takes an option's value into its target; false, leaving the target alone, when the
+// value is not accepted.
+
+bool Take(bool& flag, const std::string&, int)
+{
+    flag = true;
+    return true;
+}
+
+bool Take(std::string& portName, const std::string& text, int)
+{
+    const bool listed = IsListedPortName(QString::fromStdString(text));
+    if (listed)
+        portName = text;
+    return listed;
+}
+
+bool Take(std::chrono::milliseconds& time, const std::string& text, int limit)
+{
+    const std::optional<int> ms = Number(text, limit);
+    if (ms)
+        time = std::chrono::milliseconds(*ms);
+    return ms.has_value();
+}
+
+bool Take(std::optional<std::size_t>& count, const std::string& text, int limit)
+{
+    const std::optional<int> number = Number(text, limit);
+    if (number)
+        count = static_cast<std::size_t>(*number);
+    return number.has_value();
+}
+
+bool Take(std::optional<std::uint8_t>& byte, const std::string& text, int)
+{
+    const std::optional<std::uint8_t> value = HexByte(text);
+    if (value)
+        byte = value;
+    return value.has_value();
+}
+
+bool Take(std::vector<std::uint8_t>& bytes, const std::string& text, int limit)
+{
+    std::optional<std::vector<std::uint8_t>> value = HexBytes(text, static_cast<std::size_t>(limit));
+    if (value)
+        bytes = std::move(*value);
+    return value.has_value();
+}
+
+bool Take(ModuleConfig& config, const std::string& text, int)
+{
+    const std::optional<std::vector<std::uint8_t>> value = HexBytes(text, config.size());
+    const bool whole = value && value->size() == config.size();
+    if (whole)
+        std::copy(value->begin(), value->end(), config.begin());
+    return whole;
+}
+
+bool Take(const Option& option, const std::string& value)
+{
+    return std::visit([&](auto* target) { return Take(*target, value, option.limit); }, option.target);
 }
 
 } // namespace
@@ -163,20 +150,20 @@ const std::vector<OptionRule>& OptionRules()
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine commandLine;
+    const std::vector<Option> options = OptionTable(commandLine);
     for (std::size_t i = 0; i < arguments.size() && commandLine.error.empty(); ++i) {
         const std::string& argument = arguments[i];
-        const auto& rules = OptionRules();
-        const auto rule
-            = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& r) { return argument == r.name; });
-        if (rule == rules.end()) {
+        const auto option
+            = std::find_if(options.begin(), options.end(), [&](const Option& o) { return argument == o.name; });
+        if (option == options.end()) {
             commandLine.error = "unknown argument '" + argument + "'";
-        } else if (rule->valueName == nullptr) {
-            rule->apply(commandLine, {});
+        } else if (option->valueName == nullptr) {
+            Take(*option, {});
         } else if (i + 1 == arguments.size()) {
-            commandLine.error = "'" + argument + "' needs a value (" + rule->valueName + ")";
-        } else if (const std::string& value = arguments[++i]; !rule->apply(commandLine, value)) {
+            commandLine.error = "'" + argument + "' needs a value (" + option->valueName + ")";
+        } else if (const std::string& value = arguments[++i]; !Take(*option, value)) {
             commandLine.error
-                = "bad value '" + value + "' for '" + argument + "': " + rule->valueName + ", " + rule->help;
+                = "bad value '" + value + "' for '" + argument + "': " + option->valueName + ", " + option->help;
         }
     }
     return commandLine;
@@ -189,12 +176,13 @@ std::string UsageText()
                        "commands at the line's pace and echoes all other bytes. Prints the device (and\n"
                        "the link) and runs until interrupted.\n\n"
                        "Options:\n";
-    for (const OptionRule& rule : OptionRules()) {
-        std::string usage = std::string("  ") + rule.name;
-        if (rule.valueName != nullptr)
-            usage += std::string(" ") + rule.valueName;
+    CommandLine unused;
+    for (const Option& option : OptionTable(unused)) {
+        std::string usage = std::string("  ") + option.name;
+        if (option.valueName != nullptr)
+            usage += std::string(" ") + option.valueName;
         usage.resize(std::max<std::size_t>(usage.size() + 2, 26), ' ');
-        text += usage + rule.help + '\n';
+        text += usage + option.help + '\n';
     }
     return text;
 }

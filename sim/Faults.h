@@ -34,6 +34,11 @@ struct Faults {
     bool forgetWrites = false;
     // A never-ending text at line pace, whatever comes in: for the test terminal.
     bool stream = false;
+    // The line has two stop bits and keeps them, as a device with a fixed frame does: a
+    // request for one stop bit is taken without complaint and changes nothing. Takes effect
+    // when the simulator starts; locking a line needs CAP_SYS_ADMIN, without which start()
+    // fails with EPERM.
+    bool keepsTwoStopBits = false;
 };
 
 // What the stream switch sends, over and over: UTF-8 with characters of three bytes,

@@ -3,8 +3,6 @@
 #include "sim/LineTiming.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -43,36 +41,27 @@ ModuleSimulator::ModuleSimulator(Options options)
     , m_config(options.config)
     , m_faults(std::move(options.faults))
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    m_wakeRead = fds[0];
-    m_wakeWrite = fds[1];
-    for (const int fd : fds) {
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-        fcntl(fd, F_SETFL, O_NONBLOCK);
-    }
 }
 
 ModuleSimulator::~ModuleSimulator()
 {
     stop();
-    if (m_wakeRead >= 0) {
-        close(m_wakeRead);
-        close(m_wakeWrite);
-    }
 }
 
 bool ModuleSimulator::start()
 {
     stop();
-    if (m_wakeRead < 0) {
+    if (!m_wakePipe.isOpen()) {
         m_startError = std::make_error_code(std::errc::too_many_files_open);
         return false;
     }
     m_startError = m_pty.open();
-    if (m_startError)
+    if (!m_startError && faults().keepsTwoStopBits)
+        m_startError = m_pty.lockTwoStopBits();
+    if (m_startError) {
+        m_pty.close();
         return false;
+    }
     m_gatherer = {};
     m_transmitter.clear();
     m_lineInFreeAt = {};
@@ -86,7 +75,7 @@ void ModuleSimulator::stop()
     if (!m_thread.joinable())
         return;
     m_stopping = true;
-    wake();
+    m_wakePipe.wake();
     m_thread.join();
     m_pty.close();
 }
@@ -126,13 +115,7 @@ void ModuleSimulator::setFaults(const Faults& faults)
         m_faults = faults;
     }
     // The thread may be asleep with nothing to send; streaming has to start now.
-    wake();
-}
-
-void ModuleSimulator::wake()
-{
-    const std::uint8_t byte = 1;
-    [[maybe_unused]] const ssize_t written = write(m_wakeWrite, &byte, 1);
+    m_wakePipe.wake();
 }
 
 void ModuleSimulator::run()
@@ -153,13 +136,11 @@ void ModuleSimulator::run()
         timespec timeout{};
         if (wakeAt)
             timeout = ToTimespec(*wakeAt - SimClock::now());
-        pollfd fds[] = {{masterFd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        pollfd fds[] = {{masterFd, POLLIN, 0}, {m_wakePipe.readFd(), POLLIN, 0}};
         if (ppoll(fds, 2, wakeAt ? &timeout : nullptr, nullptr) <= 0)
             continue;
-        if (fds[1].revents & POLLIN) {
-            std::uint8_t drain[64];
-            while (read(m_wakeRead, drain, sizeof drain) > 0) {}
-        }
+        if (fds[1].revents & POLLIN)
+            m_wakePipe.drain();
         if (fds[0].revents & POLLIN)
             receiveAvailable();
     }

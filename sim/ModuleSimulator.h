@@ -7,6 +7,7 @@
 #include "sim/LineTransmitter.h"
 #include "sim/ModuleReply.h"
 #include "sim/PseudoTerminal.h"
+#include "sim/WakePipe.h"
 
 #include <atomic>
 #include <chrono>
@@ -59,7 +60,6 @@ private:
     void receiveAvailable();
     void echo(const std::vector<LineByte>& data);
     void answer(const ReceivedCommand& received);
-    void wake();
 
     const std::chrono::milliseconds m_processingDelay;
     const std::function<void(const Command&)> m_onCommand;
@@ -69,8 +69,7 @@ private:
     Faults m_faults;
 
     PseudoTerminal m_pty;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    WakePipe m_wakePipe;
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
     std::error_code m_startError;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,6 +54,22 @@ std::error_code PseudoTerminal::open()
     m_slaveFd = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_slaveFd < 0 || !SetRaw9600(m_slaveFd))
         return fail();
+    return {};
+}
+
+std::error_code PseudoTerminal::lockTwoStopBits()
+{
+    termios settings{};
+    if (tcgetattr(m_slaveFd, &settings) != 0)
+        return LastError();
+    settings.c_cflag |= CSTOPB;
+    if (tcsetattr(m_slaveFd, TCSANOW, &settings) != 0)
+        return LastError();
+    // Set bits of the lock mark the settings a later request cannot change.
+    termios locked{};
+    locked.c_cflag = CSTOPB;
+    if (ioctl(m_slaveFd, TIOCSLCKTRMIOS, &locked) != 0)
+        return LastError();
     return {};
 }
 

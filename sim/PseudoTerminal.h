@@ -19,6 +19,9 @@ public:
     // Opens both sides and sets the line to raw 9600 8N1. The master is non-blocking.
     std::error_code open();
     void close();
+    // Puts two stop bits on the line and locks them there (TIOCSLCKTRMIOS on the slave):
+    // whatever the program asks later, the stop bits stay. Needs CAP_SYS_ADMIN.
+    std::error_code lockTwoStopBits();
 
     int masterFd() const { return m_masterFd; }
     const std::string& slavePath() const { return m_slavePath; }

@@ -74,24 +74,39 @@ TEST_F(ConfigPanelTest, EachListWritesItsCodeIntoTheText)
     }
 }
 
-TEST_F(ConfigPanelTest, AnyChangeInTheTestModeReturnsTheLineToConfigurationMode)
+struct ChangeCase {
+    const char* name;
+    int list;
+    int entry;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TestModeChangeTest : public ConfigPanelTest, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(TestModeChangeTest, AnyChangeInTheTestModeReturnsTheLineToConfigurationMode)
 {
     sim::ModuleSimulator& module = addModule();
     openWindow();
+    choose(IDC_BAUD, 6); // 38400
+    click(IDC_COMM_TEST);
+    ASSERT_TRUE(button(IDC_COMM_TEST)->isChecked());
+    ASSERT_EQ(lineOf(module)->baudRate, 38400u);
 
-    for (int changed : {IDC_BAUD, IDC_BAND, IDC_STOP_BITS}) {
-        choose(IDC_BAUD, 6); // 38400
-        click(IDC_COMM_TEST);
-        ASSERT_TRUE(button(IDC_COMM_TEST)->isChecked());
-        ASSERT_EQ(lineOf(module)->baudRate, 38400u);
-
-        choose(changed, changed == IDC_BAUD ? 7 : 0);
-        EXPECT_FALSE(button(IDC_COMM_TEST)->isChecked()) << changed;
-        EXPECT_EQ(*lineOf(module), kConfigurationMode) << changed;
-        EXPECT_TRUE(item(IDC_CONFIG)->isEnabled());
-        EXPECT_FALSE(item(IDC_SEND)->isEnabled());
-    }
+    choose(GetParam().list, GetParam().entry);
+    EXPECT_FALSE(button(IDC_COMM_TEST)->isChecked());
+    EXPECT_EQ(*lineOf(module), kConfigurationMode);
+    EXPECT_TRUE(item(IDC_CONFIG)->isEnabled());
+    EXPECT_FALSE(item(IDC_SEND)->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, TestModeChangeTest,
+                         testing::Values(ChangeCase{"Baud", IDC_BAUD, 7}, ChangeCase{"Band", IDC_BAND, 0},
+                                         ChangeCase{"StopBits", IDC_STOP_BITS, 0}),
+                         testing::PrintToStringParamName());
 
 TEST_F(ConfigPanelTest, LeavingTheChannelListEndsTheTestModeAndKeepsTheText)
 {
@@ -123,43 +138,52 @@ TEST_F(ConfigPanelTest, OpeningTheChannelListIsNoLossOfFocus)
 
 // Texts that only a module or a fault could put there: the window neither breaks nor
 // keeps a text that differs from what the lists show.
-TEST_F(ConfigPanelTest, ApplyingAnyTextLeavesTextAndListsInStep)
+struct AppliedTextCase {
+    const char* name;
+    const char* applied;
+    const char* shownAfter; // null: the text is ignored
+    const char* band;
+    const char* channel;
+    const char* baud;
+};
+
+void PrintTo(const AppliedTextCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class AppliedTextTest : public ConfigPanelTest, public testing::WithParamInterface<AppliedTextCase> {};
+
+TEST_P(AppliedTextTest, LeavesTextAndListsInStep)
+{
+    const AppliedTextCase& c = GetParam();
     addModule();
     ConfigDialog& dialog = openWindow();
 
-    struct Case {
-        const char* applied;
-        const char* shownAfter; // null: the text is ignored
-        const char* band;
-        const char* channel;
-        const char* baud;
-    };
-    const Case cases[] = {
-        {"046E000408000", nullptr, "400M", "110", "9600 "},
-        {"046E00040800011", nullptr, "400M", "110", "9600 "},
-        {"", nullptr, "400M", "110", "9600 "},
-        {"046e0004080001", "046E0004080001", "400M", "110", "9600 "},
-        {"056E0004080001", "046E0004080001", "400M", "110", "9600 "},
-        {"046E000B080001", "046E0004080001", "400M", "110", "9600 "},
-        {"046E0000080001", "046E0004080001", "400M", "110", "9600 "},
-        {"09C8000A080001", "095D000A080001", "900M", "93", "115200"},
-        {"03FF0001080001", "03A00001080001", "300M", "160", "1200"},
-        {"0G6E0004080001", "046E0004080001", "400M", "110", "9600 "}, // G reads as 0: band 00 → 400M
-        {"04 A0004080001", "040A0004080001", "400M", "10", "9600 "},
-        {"ZZZZZZZZZZZZZZ", "04000004080001", "400M", "0", "9600 "},
-        {"FFFFFFFFFFFFFF", "04FF0004080001", "400M", "255", "9600 "},
-    };
-    for (const Case& c : cases) {
-        qobject_cast<QLineEdit*>(item(IDC_CONFIG_TEXT))->setText(QString::fromUtf8("046E0004080001"));
-        dialog.ApplyConfigText();
-        qobject_cast<QLineEdit*>(item(IDC_CONFIG_TEXT))->setText(QString::fromUtf8(c.applied));
-        dialog.ApplyConfigText();
-        EXPECT_EQ(configText(), QString::fromUtf8(c.shownAfter ? c.shownAfter : c.applied)) << c.applied;
-        EXPECT_EQ(listText(IDC_BAND), c.band) << c.applied;
-        EXPECT_EQ(listText(IDC_CHANNEL), c.channel) << c.applied;
-        EXPECT_EQ(listText(IDC_BAUD), c.baud) << c.applied;
-    }
+    qobject_cast<QLineEdit*>(item(IDC_CONFIG_TEXT))->setText(QString::fromUtf8(c.applied));
+    dialog.ApplyConfigText();
+    EXPECT_EQ(configText(), QString::fromUtf8(c.shownAfter ? c.shownAfter : c.applied));
+    EXPECT_EQ(listText(IDC_BAND), c.band);
+    EXPECT_EQ(listText(IDC_CHANNEL), c.channel);
+    EXPECT_EQ(listText(IDC_BAUD), c.baud);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AppliedTextTest,
+    testing::Values(AppliedTextCase{"OneDigitShort", "046E000408000", nullptr, "400M", "110", "9600 "},
+                    AppliedTextCase{"OneDigitLong", "046E00040800011", nullptr, "400M", "110", "9600 "},
+                    AppliedTextCase{"Empty", "", nullptr, "400M", "110", "9600 "},
+                    AppliedTextCase{"LowerCase", "046e0004080001", "046E0004080001", "400M", "110", "9600 "},
+                    AppliedTextCase{"UnknownBand", "056E0004080001", "046E0004080001", "400M", "110", "9600 "},
+                    AppliedTextCase{"BaudCodeAboveTheList", "046E000B080001", "046E0004080001", "400M", "110", "9600 "},
+                    AppliedTextCase{"BaudCodeZero", "046E0000080001", "046E0004080001", "400M", "110", "9600 "},
+                    AppliedTextCase{"ChannelAbove900M", "09C8000A080001", "095D000A080001", "900M", "93", "115200"},
+                    AppliedTextCase{"ChannelAbove300M", "03FF0001080001", "03A00001080001", "300M", "160", "1200"},
+                    // G reads as 0: band 00 → 400M
+                    AppliedTextCase{"NotHexInTheBand", "0G6E0004080001", "046E0004080001", "400M", "110", "9600 "},
+                    AppliedTextCase{"SpaceInTheChannel", "04 A0004080001", "040A0004080001", "400M", "10", "9600 "},
+                    AppliedTextCase{"NoHexAtAll", "ZZZZZZZZZZZZZZ", "04000004080001", "400M", "0", "9600 "},
+                    AppliedTextCase{"AllBitsSet", "FFFFFFFFFFFFFF", "04FF0004080001", "400M", "255", "9600 "}),
+    testing::PrintToStringParamName());
 
 } // namespace

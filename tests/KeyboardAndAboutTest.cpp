@@ -19,28 +19,32 @@ struct EndCase {
     QDialog::DialogCode result;
 };
 
-TEST_F(KeyboardTest, EnterEndsTheWindowAsExitDoesEscapeCancelsIt)
+void PrintTo(const EndCase& c, std::ostream* out)
 {
-    const EndCase cases[] = {
-        {"Enter on a check box", IDC_LANGUAGE, Qt::Key_Return, QDialog::Accepted},
-        {"Enter on a closed list", IDC_BAUD, Qt::Key_Return, QDialog::Accepted},
-        {"keypad Enter on a closed list", IDC_PORT, Qt::Key_Enter, QDialog::Accepted},
-        {"Enter in the receive box", IDC_RECEIVE_TEXT, Qt::Key_Return, QDialog::Accepted},
-        {"Escape anywhere", IDC_SEND_TEXT, Qt::Key_Escape, QDialog::Rejected},
-    };
-    for (const EndCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_dialog.reset();
-        modules.clear();
-        links.clear();
-        addModule();
-        ConfigDialog& dialog = openWindow();
-        dialog.setResult(-1);
-        pressKey(c.focusedControl, c.key);
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(dialog.result(), c.result);
-    }
+    *out << c.name;
 }
+
+class WindowEndTest : public KeyboardTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(WindowEndTest, EnterEndsTheWindowAsExitDoesEscapeCancelsIt)
+{
+    const EndCase& c = GetParam();
+    addModule();
+    ConfigDialog& dialog = openWindow();
+    dialog.setResult(-1);
+    pressKey(c.focusedControl, c.key);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowEndTest,
+    testing::Values(EndCase{"EnterOnACheckBox", IDC_LANGUAGE, Qt::Key_Return, QDialog::Accepted},
+                    EndCase{"EnterOnAClosedList", IDC_BAUD, Qt::Key_Return, QDialog::Accepted},
+                    EndCase{"KeypadEnterOnAClosedList", IDC_PORT, Qt::Key_Enter, QDialog::Accepted},
+                    EndCase{"EnterInTheReceiveBox", IDC_RECEIVE_TEXT, Qt::Key_Return, QDialog::Accepted},
+                    EndCase{"EscapeAnywhere", IDC_SEND_TEXT, Qt::Key_Escape, QDialog::Rejected}),
+    testing::PrintToStringParamName());
 
 TEST_F(KeyboardTest, ExitEndsTheWindow)
 {
@@ -137,44 +141,71 @@ TEST_F(KeyboardTest, TheTimerKeepsTickingWhileTheAboutBoxIsOpen)
     EXPECT_FALSE(edit(IDC_RECEIVE_TEXT)->toPlainText().isEmpty());
 }
 
-TEST_F(KeyboardTest, TheWindowMenuEndsWithOneSeparatorAndTheAboutEntry)
+// The entry keeps its Chinese text in either language.
+class WindowMenuTest : public KeyboardTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowMenuTest, EndsWithOneSeparatorAndTheAboutEntry)
 {
     addModule();
     ConfigDialog& dialog = openWindow();
-    for (int language = 0; language < 2; ++language) {
-        QStringList entries;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_TRUE(menu);
-            for (QAction* action : menu->actions())
-                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            menu->close();
-        });
-        const QPoint inside(3, dialog.height() - 3); // the window's own background
-        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, dialog.mapToGlobal(inside));
-        QApplication::sendEvent(&dialog, &event);
-        EXPECT_EQ(entries, (QStringList{"-", "关于 Tavrin_Config(&A)..."}));
+    if (GetParam())
         click(IDC_LANGUAGE);
-    }
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        menu->close();
+    });
+    const QPoint inside(3, dialog.height() - 3); // the window's own background
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, dialog.mapToGlobal(inside));
+    QApplication::sendEvent(&dialog, &event);
+    EXPECT_EQ(entries, (QStringList{"-", "关于 Tavrin_Config(&A)..."}));
 }
 
-TEST_F(KeyboardTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
+INSTANTIATE_TEST_SUITE_P(Languages, WindowMenuTest, testing::Bool(), [](const testing::TestParamInfo<bool>& tested) {
+    return tested.param ? "English" : "Chinese";
+});
+
+struct SystemCommandCase {
+    const char* name;
+    unsigned id;
+    bool opensAbout;
+};
+
+void PrintTo(const SystemCommandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SystemCommandTest : public KeyboardTest, public testing::WithParamInterface<SystemCommandCase> {};
+
+// Identifiers are compared without their four low bits, and not above 0xFFF0.
+TEST_P(SystemCommandTest, SixteenToThirtyOneOpenTheAboutBox)
 {
     addModule();
     ConfigDialog& dialog = openWindow();
-    for (unsigned id : {16u, 17u, 31u, 0x10010u, 32u, 0u, 0xF010u}) {
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                opened = qobject_cast<AboutDialog*>(modal) != nullptr;
-                modal->close();
-            }
-        });
-        dialog.OnSysCommand(id, 0);
-        QApplication::processEvents();
-        EXPECT_EQ(opened, (id & 0xFFF0) == 16) << id;
-        EXPECT_TRUE(dialog.isVisible());
-    }
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = qobject_cast<AboutDialog*>(modal) != nullptr;
+            modal->close();
+        }
+    });
+    dialog.OnSysCommand(GetParam().id, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, GetParam().opensAbout);
+    EXPECT_TRUE(dialog.isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, SystemCommandTest,
+                         testing::Values(SystemCommandCase{"Sixteen", 16, true},
+                                         SystemCommandCase{"Seventeen", 17, true},
+                                         SystemCommandCase{"ThirtyOne", 31, true},
+                                         SystemCommandCase{"SixteenWithAHighBit", 0x10010, true},
+                                         SystemCommandCase{"ThirtyTwo", 32, false}, SystemCommandCase{"Zero", 0, false},
+                                         SystemCommandCase{"F010", 0xF010, false}),
+                         testing::PrintToStringParamName());
 
 } // namespace

@@ -216,30 +216,34 @@ TEST_F(ExchangeTimingTest, TheReadBackFollowsTheAcknowledgementAfterAtLeast200Ms
     EXPECT_GE(commands[1].completeAt - replies[0].lastWritten, 200ms);
 }
 
-TEST_F(ExchangeTimingTest, TheBusyPointerShowsWhileTheExchangeHoldsTheWindow)
+class BusyPointerTest : public DialogTest, public testing::WithParamInterface<int> {};
+
+TEST_P(BusyPointerTest, ShowsWhileTheExchangeHoldsTheWindow)
 {
     sim::Options slow;
     slow.faults.replyGap = 30ms;
     sim::ModuleSimulator& module = addModule("COM1", slow);
     openWindow();
 
-    for (int id : {IDC_READ, IDC_CONFIG}) {
-        module.activity().clear();
-        std::optional<Qt::CursorShape> duringExchange;
-        // The window's thread is inside the exchange, waiting for the module, while this looks.
-        std::thread watch([&] {
-            if (module.activity().waitForCommands(1, 2s)) {
-                const QCursor* cursor = QGuiApplication::overrideCursor();
-                duringExchange = cursor ? cursor->shape() : Qt::ArrowCursor;
-            }
-        });
-        click(id);
-        watch.join();
-        ASSERT_TRUE(duringExchange.has_value()) << id;
-        EXPECT_EQ(*duringExchange, Qt::WaitCursor) << id;
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << id;
-    }
+    std::optional<Qt::CursorShape> duringExchange;
+    // The window's thread is inside the exchange, waiting for the module, while this looks.
+    std::thread watch([&] {
+        if (module.activity().waitForCommands(1, 2s)) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            duringExchange = cursor ? cursor->shape() : Qt::ArrowCursor;
+        }
+    });
+    click(GetParam());
+    watch.join();
+    ASSERT_TRUE(duringExchange.has_value());
+    EXPECT_EQ(*duringExchange, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BusyPointerTest, testing::Values(IDC_READ, IDC_CONFIG),
+                         [](const testing::TestParamInfo<int>& tested) {
+                             return std::string(tested.param == IDC_READ ? "Read" : "Config");
+                         });
 
 TEST_F(ExchangeTimingTest, ReadAndConfigLeaveTheLineAsItIsAndOnlyUncheck)
 {

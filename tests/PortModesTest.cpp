@@ -67,28 +67,39 @@ TEST_F(PortModesTest, ClosingInTheTestModeLeavesTheModeCheckedAndReopeningClears
     EXPECT_EQ(*lineOf(module), kConfigurationMode);
 }
 
-TEST_F(PortModesTest, SettingsTheDeviceDoesNotKeepAreRefusedAndClose)
-{
-    // Nine data bits cannot be expressed; a pseudo-terminal drops parity.
-    for (const auto& [listId, entry] :
-         {std::pair{IDC_DATA_BITS, 1}, std::pair{IDC_PARITY, 1}, std::pair{IDC_PARITY, 2}}) {
-        SCOPED_TRACE(listId * 10 + entry);
-        messages.clear();
-        m_dialog.reset();
-        links.clear();
-        modules.clear();
-        addModule();
-        openWindow();
-        choose(listId, entry);
-        click(IDC_COMM_TEST);
+struct RefusedCase {
+    const char* name;
+    int list;
+    int entry;
+};
 
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "串口设置出错!");
-        EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
-        EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
-        EXPECT_EQ(buttons(), (Buttons{false, false, false, false, false, false, true}));
-    }
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class PortModesRefusalTest : public PortModesTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PortModesRefusalTest, SettingsTheDeviceDoesNotKeepAreRefusedAndClose)
+{
+    addModule();
+    openWindow();
+    choose(GetParam().list, GetParam().entry);
+    click(IDC_COMM_TEST);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "串口设置出错!");
+    EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    EXPECT_EQ(buttons(), (Buttons{false, false, false, false, false, false, true}));
+}
+
+// Nine data bits cannot be expressed; a pseudo-terminal drops parity.
+INSTANTIATE_TEST_SUITE_P(Settings, PortModesRefusalTest,
+                         testing::Values(RefusedCase{"NineDataBits", IDC_DATA_BITS, 1},
+                                         RefusedCase{"OddParity", IDC_PARITY, 1},
+                                         RefusedCase{"EvenParity", IDC_PARITY, 2}),
+                         testing::PrintToStringParamName());
 
 TEST_F(PortModesTest, PickingAPortInTheTestModeReopensInConfigurationMode)
 {
@@ -131,6 +142,53 @@ TEST_F(PortModesTest, PickingAPortThatCannotOpenClosesTheOldOneAndNamesTheNew)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
 }
+
+// The two-digit names, with nothing behind them, in either language.
+struct MissingPortCase {
+    const char* name;
+    const char* port;
+    int entry;
+    bool english;
+    const char* message;
+    const char* caption;
+};
+
+void PrintTo(const MissingPortCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MissingPortTest : public PortModesTest, public testing::WithParamInterface<MissingPortCase> {};
+
+TEST_P(MissingPortTest, PickingItWarnsOnceByNameAndLeavesThePortClosed)
+{
+    const MissingPortCase& c = GetParam();
+    addModule("COM1");
+    linkMissing(c.port);
+    openWindow();
+    if (c.english)
+        click(IDC_LANGUAGE);
+
+    choose(IDC_PORT, c.entry);
+    EXPECT_EQ(listText(IDC_PORT), c.port);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(messages[0].buttonCount, 1);
+    EXPECT_EQ(messages[0].title, DisplayName());
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), c.caption);
+    EXPECT_EQ(buttons(), (Buttons{false, false, false, false, false, false, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, MissingPortTest,
+                         testing::Values(MissingPortCase{"Com10Chinese", "COM10", 9, false, "打开COM10失败!", "打开"},
+                                         MissingPortCase{"Com10English", "COM10", 9, true, "OpenCOM10Failed!", "Open"},
+                                         MissingPortCase{"Com11Chinese", "COM11", 10, false, "打开COM11失败!", "打开"},
+                                         MissingPortCase{"Com11English", "COM11", 10, true, "OpenCOM11Failed!", "Open"},
+                                         MissingPortCase{"Com12Chinese", "COM12", 11, false, "打开COM12失败!", "打开"},
+                                         MissingPortCase{"Com12English", "COM12", 11, true, "OpenCOM12Failed!",
+                                                         "Open"}),
+                         testing::PrintToStringParamName());
 
 TEST_F(PortModesTest, TheModeBoxAfterAFailedStartUpRetriesTheOpen)
 {

@@ -1,20 +1,30 @@
-// The port on a real pseudo-terminal, with the simulator on the far side.
+// The port on a real pseudo-terminal, with the simulator on the far side. The line is
+// checked as the kernel holds it, not through the program's own read-back.
 #include "serial/SerialPort.h"
-#include "serial/LineReadback.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
+#include "tests/support/KernelLineView.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 class SerialPortTest : public ::testing::Test {
 protected:
@@ -23,6 +33,8 @@ protected:
         EXPECT_TRUE(module.start());
         link = std::make_unique<sim::PortLink>("COM1", module.devicePath());
     }
+
+    std::optional<LineSettings> line() const { return KernelLineSettings(module.masterFd()); }
 
     ScopedConfigHome configHome;
     sim::ModuleSimulator module{sim::Options{.faults = {.silent = true}}};
@@ -34,48 +46,127 @@ TEST_F(SerialPortTest, OpenGivesARawLineAtTheSettingsAsked)
     SerialPort port;
     ASSERT_TRUE(port.open("COM1"));
     ASSERT_TRUE(port.applyLineSettings(kConfigurationMode));
-    EXPECT_EQ(ReadLineSettings(module.masterFd()), kConfigurationMode);
+    EXPECT_EQ(line(), kConfigurationMode);
 
     termios t{};
     ASSERT_EQ(tcgetattr(module.masterFd(), &t), 0);
     EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG)) << "no line editing, echo or signals";
     EXPECT_FALSE(t.c_oflag & OPOST) << "no output processing";
     EXPECT_FALSE(t.c_iflag & (ICRNL | IXON)) << "no input translation or flow control";
-
-    for (const LineSettings& s :
-         {LineSettings{28800, 8, kNoParity, kTwoStopBits}, LineSettings{76800, 8, kNoParity, kOneStopBit},
-          LineSettings{115200, 8, kNoParity, kOneStopBit}, LineSettings{1200, 8, kNoParity, kTwoStopBits}}) {
-        EXPECT_TRUE(port.applyLineSettings(s)) << s.baudRate;
-        EXPECT_EQ(ReadLineSettings(module.masterFd()), s);
-    }
 }
 
-TEST_F(SerialPortTest, SettingsThatAPseudoTerminalDropsAreRefused)
+struct SettingsCase {
+    const char* name;
+    LineSettings settings;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SerialPortSettingsTest : public SerialPortTest, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SerialPortSettingsTest, TheLineTakesWhatAPseudoTerminalKeeps)
 {
     SerialPort port;
     ASSERT_TRUE(port.open("COM1"));
-    for (const LineSettings& s :
-         {LineSettings{9600, 9, kNoParity, kOneStopBit}, LineSettings{9600, 8, kOddParity, kOneStopBit},
-          LineSettings{9600, 8, kEvenParity, kOneStopBit}, LineSettings{0, 8, kNoParity, kOneStopBit}}) {
-        EXPECT_FALSE(port.applyLineSettings(s)) << int(s.byteSize) << " " << int(s.parity) << " " << s.baudRate;
-    }
+    EXPECT_TRUE(port.applyLineSettings(GetParam().settings));
+    EXPECT_EQ(line(), GetParam().settings);
 }
 
-TEST_F(SerialPortTest, AHeldDeviceCannotBeOpenedAgainUnderAnyName)
+INSTANTIATE_TEST_SUITE_P(Settings, SerialPortSettingsTest,
+                         testing::Values(SettingsCase{"Custom28800TwoStopBits", {28800, 8, kNoParity, kTwoStopBits}},
+                                         SettingsCase{"Custom76800", {76800, 8, kNoParity, kOneStopBit}},
+                                         SettingsCase{"Baud115200", {115200, 8, kNoParity, kOneStopBit}},
+                                         SettingsCase{"Baud1200TwoStopBits", {1200, 8, kNoParity, kTwoStopBits}}),
+                         testing::PrintToStringParamName());
+
+// All or nothing: a refused request, whichever part of it, leaves every setting as it was.
+class SerialPortRefusalTest : public SerialPortTest, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SerialPortRefusalTest, ARefusedRequestLeavesTheLineAsItWas)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.open("COM1"));
+    const LineSettings before{28800, 8, kNoParity, kTwoStopBits};
+    ASSERT_TRUE(port.applyLineSettings(before));
+
+    EXPECT_FALSE(port.applyLineSettings(GetParam().settings));
+    EXPECT_EQ(line(), before);
+}
+
+// A pseudo-terminal drops parity; nine data bits cannot be expressed; no rate is no rate.
+INSTANTIATE_TEST_SUITE_P(Settings, SerialPortRefusalTest,
+                         testing::Values(SettingsCase{"NineDataBits", {4800, 9, kNoParity, kOneStopBit}},
+                                         SettingsCase{"OddParity", {4800, 8, kOddParity, kOneStopBit}},
+                                         SettingsCase{"EvenParity", {115200, 8, kEvenParity, kTwoStopBits}},
+                                         SettingsCase{"NoBaudRate", {0, 8, kNoParity, kOneStopBit}}),
+                         testing::PrintToStringParamName());
+
+// A device that keeps two stop bits whatever it is asked: the kernel's lock on the
+// simulator's line, which needs CAP_SYS_ADMIN.
+class LockedLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!module.start())
+            GTEST_SKIP() << "the simulator cannot lock its line here (needs CAP_SYS_ADMIN): "
+                         << module.startError().message();
+        link = std::make_unique<sim::PortLink>("COM1", module.devicePath());
+    }
+
+    ScopedConfigHome configHome;
+    sim::ModuleSimulator module{sim::Options{.faults = {.silent = true, .keepsTwoStopBits = true}}};
+    std::unique_ptr<sim::PortLink> link;
+};
+
+TEST_F(LockedLineTest, ASettingTheDeviceDoesNotKeepPutsTheWholeLineBack)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.open("COM1"));
+    const std::optional<LineSettings> before = KernelLineSettings(module.masterFd());
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->stopBits, kTwoStopBits);
+    ASSERT_NE(before->baudRate, 4800u);
+
+    EXPECT_FALSE(port.applyLineSettings({4800, 8, kNoParity, kOneStopBit}));
+    EXPECT_EQ(KernelLineSettings(module.masterFd()), before) << "the baud rate included";
+
+    // What the device keeps is taken.
+    EXPECT_TRUE(port.applyLineSettings({4800, 8, kNoParity, kTwoStopBits}));
+    EXPECT_EQ(KernelLineSettings(module.masterFd()), (LineSettings{4800, 8, kNoParity, kTwoStopBits}));
+}
+
+// The lock file keeps out a second opener under any name for the device, as root too.
+struct NameCase {
+    const char* name;
+    const char* portName;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HeldDeviceTest : public SerialPortTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(HeldDeviceTest, CannotBeOpenedAgainUntilReleased)
 {
     sim::PortLink second("COM7", module.devicePath());
     SerialPort holder;
     ASSERT_TRUE(holder.open("COM1"));
 
-    for (const char* name : {"COM1", "COM7"}) {
-        SerialPort other;
-        EXPECT_FALSE(other.open(name)) << name;
-        EXPECT_EQ(other.openFailure(), OpenFailure::InUse) << name;
-    }
-    holder.close();
     SerialPort other;
-    EXPECT_TRUE(other.open("COM7"));
+    EXPECT_FALSE(other.open(GetParam().portName));
+    EXPECT_EQ(other.openFailure(), OpenFailure::InUse);
+    holder.close();
+    EXPECT_TRUE(other.open(GetParam().portName));
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, HeldDeviceTest,
+                         testing::Values(NameCase{"SameName", "COM1"}, NameCase{"AnotherLink", "COM7"}),
+                         testing::PrintToStringParamName());
 
 TEST_F(SerialPortTest, AReadWaitsAboutATenthOfASecondForAByte)
 {
@@ -118,25 +209,84 @@ TEST_F(SerialPortTest, AClosedPortDoesNothing)
     EXPECT_TRUE(module.activity().received().empty());
 }
 
+// Runs body in a forked child as the user nobody and gives the child's exit status: what
+// body returned, 3 when the child could not become nobody, -1 when it did not exit.
+// Nothing of gtest runs in the child.
+int ExitStatusAsNobody(const std::function<int()>& body)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        return 3;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(3);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // A user outside the device's group: the open fails as a matter of permission, not of use.
 TEST_F(SerialPortTest, ADeviceWithoutPermissionIsToldApartFromOneInUse)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to open the device as another user";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The pseudo-terminal belongs to root and its group; 'nobody' may not open it.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
+    // The pseudo-terminal belongs to root and its group; 'nobody' may not open it.
+    const int status = ExitStatusAsNobody([] {
         SerialPort port;
         const bool opened = port.open("COM1");
-        ::_exit(!opened && port.openFailure() == OpenFailure::NoPermission ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported as a permission failure, 3: could not drop privileges";
+        return !opened && port.openFailure() == OpenFailure::NoPermission ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << "1: not reported as a permission failure, 3: could not become nobody";
+}
+
+// The kernel lets root through a device's exclusive mode, so the device is opened as an
+// ordinary user, to whom it is handed: then every other name for it, and the device
+// itself, is kept out.
+TEST_F(SerialPortTest, AnOrdinaryUsersOpenKeepsOutEveryOtherNameAndThePlainDevice)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the device to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    const std::string device = module.devicePath();
+    ASSERT_EQ(::chown(device.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(device.c_str(), 0600), 0);
+
+    const fs::path byId = configHome.path() / "usb-Example-if00";
+    fs::create_symlink(device, byId);
+    const sim::PortLink otherLink("COM7", device);
+    const sim::PortLink chain("COM9", byId.string());
+    for (const fs::path& folder : {configHome.path(), configHome.path() / "Tavrin_Config", configHome.portsFolder()})
+        fs::permissions(folder,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                            | fs::perms::others_exec);
+
+    // Exit status 0: all kept out; 10: the first open failed; 11 on: that name opened or
+    // failed for another reason; 20: the plain open was not refused as busy.
+    const std::vector<std::string> others{"COM7", device, "COM9", byId.string()};
+    const int status = ExitStatusAsNobody([&] {
+        SerialPort holder;
+        if (!holder.open("COM1"))
+            return 10;
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            SerialPort other;
+            if (other.open(QString::fromStdString(others[i])) || other.openFailure() != OpenFailure::InUse)
+                return 11 + static_cast<int>(i);
+        }
+        const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+        if (fd >= 0 || errno != EBUSY)
+            return 20;
+        return 0;
+    });
+    const auto named = static_cast<std::size_t>(status - 11);
+    EXPECT_EQ(status, 0) << (named < others.size() ? "not kept out: " + others[named]
+                                                   : "10: first open, 20: plain open, 3: could not become nobody");
 }
 
 TEST_F(SerialPortTest, MissingDevicesAreToldApart)

@@ -323,29 +323,33 @@ TEST(SimulatorTimingTest, PacesCommandsAndRepliesAtTheLineRate)
     EXPECT_GT(slow.replyOnLine, fast.replyOnLine);
 }
 
+// Start bit, data bits, parity bit if any, stop bits, at the rate; whole nanoseconds,
+// rounded down.
 struct ByteTimeCase {
+    const char* name;
     LineSettings settings;
-    int bits;
+    std::chrono::nanoseconds byteTime;
 };
 
 void PrintTo(const ByteTimeCase& c, std::ostream* out)
 {
-    *out << c.settings.baudRate << " baud, " << c.bits << " bits";
+    *out << c.name;
 }
 
 class LineTimingTest : public testing::TestWithParam<ByteTimeCase> {};
 
 TEST_P(LineTimingTest, CountsStartDataParityAndStopBits)
 {
-    const ByteTimeCase& c = GetParam();
-    const auto expected = std::chrono::nanoseconds(c.bits * 1'000'000'000LL / c.settings.baudRate);
-    EXPECT_EQ(sim::ByteTime(c.settings), expected);
+    EXPECT_EQ(sim::ByteTime(GetParam().settings), GetParam().byteTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, LineTimingTest,
-                         testing::Values(ByteTimeCase{{9600, 8, kNoParity, kOneStopBit}, 10},
-                                         ByteTimeCase{{1200, 8, kEvenParity, kTwoStopBits}, 12},
-                                         ByteTimeCase{{115200, 7, kOddParity, kOneStopBit}, 10},
-                                         ByteTimeCase{{28800, 8, kNoParity, kTwoStopBits}, 11}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LineTimingTest,
+    testing::Values(ByteTimeCase{"Baud9600TenBits", {9600, 8, kNoParity, kOneStopBit}, 1'041'666ns},
+                    ByteTimeCase{"Baud1200TwelveBits", {1200, 8, kEvenParity, kTwoStopBits}, 10'000'000ns},
+                    ByteTimeCase{"Baud115200SevenDataBitsAndParity", {115200, 7, kOddParity, kOneStopBit}, 86'805ns},
+                    ByteTimeCase{"Baud28800ElevenBits", {28800, 8, kNoParity, kTwoStopBits}, 381'944ns},
+                    ByteTimeCase{"Baud4800FiveDataBits", {4800, 5, kNoParity, kOneStopBit}, 1'458'333ns}),
+    testing::PrintToStringParamName());
 
 } // namespace

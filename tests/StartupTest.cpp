@@ -8,6 +8,16 @@ namespace {
 
 using StartupTest = DialogTest;
 
+// The window, also while start-up runs inside its constructor.
+ConfigDialog* TheWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<ConfigDialog*>(top))
+            return window;
+    }
+    return nullptr;
+}
+
 TEST_F(StartupTest, WithModuleOnCom1TheWindowOpensTheChineseConfigurationMode)
 {
     sim::ModuleSimulator& module = addModule();
@@ -72,17 +82,54 @@ TEST_F(StartupTest, WithCom1MissingOneChineseWarningPrecedesAClosedPortWindow)
     EXPECT_EQ(configText(), "046E0004080001");
 }
 
+// Open/Close's caption; Config, Read and the mode box, each on (enabled) or off; the mode
+// box checked or clear.
+std::string PortState(const ConfigDialog& window)
+{
+    QString state = qobject_cast<const QAbstractButton*>(window.GetDlgItem(IDC_OPEN_CLOSE))->text();
+    for (int id : {IDC_CONFIG, IDC_READ, IDC_COMM_TEST})
+        state += window.GetDlgItem(id)->isEnabled() ? " on" : " off";
+    const bool checked = qobject_cast<const QAbstractButton*>(window.GetDlgItem(IDC_COMM_TEST))->isChecked();
+    return (state + (checked ? " checked" : " clear")).toStdString();
+}
+
+// A module whose line keeps two stop bits refuses the configuration mode's one. The open
+// reports it and counts the port as open; start-up then applies the configuration mode
+// once more (the configuration text is applied with the port open), which is refused too,
+// reported again, and closes the port.
+TEST_F(StartupTest, SettingsTheModuleDoesNotKeepAreReportedAtOpenAndAgainBeforeThePortCloses)
+{
+    if (!tryAddModule("COM1", {.faults = {.keepsTwoStopBits = true}}))
+        GTEST_SKIP() << "the simulator cannot lock its line here (needs CAP_SYS_ADMIN): "
+                     << modules.back()->startError().message();
+    sim::ModuleSimulator& module = *modules.back();
+    std::vector<std::optional<LineSettings>> lineWhileShown;
+    std::vector<std::string> portWhileShown;
+    whileMessageShown = [&](const ShownMessage&) {
+        lineWhileShown.push_back(lineOf(module));
+        portWhileShown.push_back(PortState(*TheWindow()));
+    };
+    openWindow();
+
+    ASSERT_EQ(messages.size(), 2u);
+    for (const ShownMessage& message : messages) {
+        EXPECT_EQ(message.text, "串口设置出错!");
+        EXPECT_EQ(message.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(message.buttonCount, 1);
+    }
+    ASSERT_EQ(portWhileShown.size(), 2u);
+    EXPECT_EQ(portWhileShown[1], "关闭 on on on clear") << "after the first refusal the port counts as open";
+    EXPECT_EQ(PortState(*m_dialog), "打开 off off off clear");
+    // Each refused request leaves the line as the port opened it, with the module's two stop bits.
+    const LineSettings held{9600, 8, kNoParity, kTwoStopBits};
+    EXPECT_EQ(lineWhileShown, (std::vector<std::optional<LineSettings>>{held, held}));
+}
+
 TEST_F(StartupTest, TheMessageOfAFailedOpenComesBeforeTheWindowIsShown)
 {
     linkMissing("COM1");
     bool windowVisibleDuringMessage = true;
-    whileMessageShown = [&](const ShownMessage&) {
-        windowVisibleDuringMessage = false;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<ConfigDialog*>(top) && top->isVisible())
-                windowVisibleDuringMessage = true;
-        }
-    };
+    whileMessageShown = [&](const ShownMessage&) { windowVisibleDuringMessage = TheWindow()->isVisible(); };
     openWindow();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(windowVisibleDuringMessage);

@@ -178,6 +178,68 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRepeat, testing::Bool(), [](const tes
     return tested.param ? "WithStamp" : "WithoutStamp";
 });
 
+// AutoRepeat unchecked while a copy is still under way (its echo comes back at 1200 baud):
+// that copy is not withdrawn, and no further copy follows from the next tick on.
+TEST_F(TerminalTest, UncheckingAutoRepeatStopsTheCopiesToComeAndWithdrawsNone)
+{
+    echoAt(k1200, kFortyBytes);
+    watchReceiveBox();
+    enterTestMode(true, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentBytes().isEmpty(); }, 3000));
+    ASSERT_TRUE(boxTexts.empty());
+    click(IDC_AUTO_REPEAT);
+    ASSERT_FALSE(button(IDC_AUTO_REPEAT)->isChecked());
+
+    QTest::qWait(2500); // two ticks more
+    EXPECT_EQ(sentBytes(), kFortyBytes);
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_TRUE(Matches(boxTexts[0], kStampPattern + Escaped(kFortyBytes))) << boxTexts[0].toStdString();
+}
+
+TEST_F(TerminalTest, ASendTextEditedWhileRepeatingGoesOutFromTheNextTick)
+{
+    const QByteArray first = "first;";
+    const QByteArray second = "second;";
+    echoAt(k9600, first);
+    watchReceiveBox();
+    enterTestMode(true, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
+    const QByteArray before = sentBytes();
+    ASSERT_EQ(before, first.repeated(before.size() / first.size()));
+
+    QPlainTextEdit* send = edit(IDC_SEND_TEXT);
+    send->setFocus(Qt::MouseFocusReason);
+    send->selectAll();
+    QTest::keyClicks(send, QString::fromLatin1(second));
+    ASSERT_EQ(send->toPlainText().toLatin1(), second);
+    const std::size_t shown = boxTexts.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= shown + 2; }, 4000));
+
+    const QByteArray after = sentBytes().mid(before.size());
+    EXPECT_GE(after.size(), 2 * second.size());
+    EXPECT_EQ(after, second.repeated(after.size() / second.size()));
+    EXPECT_TRUE(boxTexts.back().endsWith(second + second)) << boxTexts.back().toStdString();
+}
+
+// Each tick writes no byte: the module gets nothing and the box shows nothing, not even a
+// stamp; the next text that goes out shows under the one stamp of its own tick.
+TEST_F(TerminalTest, AnEmptySendTextOnAutoRepeatSendsAndShowsNothing)
+{
+    edit(IDC_SEND_TEXT)->setPlainText(QString());
+    watchReceiveBox();
+    enterTestMode(true, true);
+    QTest::qWait(2500); // two ticks or more
+
+    EXPECT_EQ(sentBytes(), "");
+    EXPECT_TRUE(boxTexts.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(button(IDC_COMM_TEST)->isChecked());
+
+    edit(IDC_SEND_TEXT)->setPlainText(QStringLiteral("after"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
+    EXPECT_TRUE(Matches(boxTexts[0], kStampPattern + "after")) << boxTexts[0].toStdString();
+}
+
 // ---------------------------------------------------------------------------------------
 
 struct SendCase {

@@ -1,7 +1,5 @@
 #include "tests/support/DialogFixture.h"
 
-#include "serial/LineReadback.h"
-
 #include <QAbstractItemView>
 #include <QTimer>
 
@@ -15,11 +13,17 @@ DialogTest::~DialogTest()
 
 sim::ModuleSimulator& DialogTest::addModule(const std::string& portName, sim::Options options)
 {
-    modules.push_back(std::make_unique<sim::ModuleSimulator>(std::move(options)));
-    sim::ModuleSimulator& module = *modules.back();
-    EXPECT_TRUE(module.start()) << module.startError().message();
+    EXPECT_TRUE(tryAddModule(portName, std::move(options))) << modules.back()->startError().message();
+    return *modules.back();
+}
+
+bool DialogTest::tryAddModule(const std::string& portName, sim::Options options)
+{
+    sim::ModuleSimulator& module = *modules.emplace_back(std::make_unique<sim::ModuleSimulator>(std::move(options)));
+    if (!module.start())
+        return false;
     links.push_back(std::make_unique<sim::PortLink>(portName, module.devicePath()));
-    return module;
+    return true;
 }
 
 void DialogTest::linkMissing(const std::string& portName)
@@ -82,5 +86,5 @@ void DialogTest::pressKey(int id, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 std::optional<LineSettings> DialogTest::lineOf(sim::ModuleSimulator& module) const
 {
-    return ReadLineSettings(module.masterFd());
+    return KernelLineSettings(module.masterFd());
 }

@@ -8,6 +8,7 @@
 #include "resources/ResourceIds.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
+#include "tests/support/KernelLineView.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,8 @@ protected:
 
     // Starts a simulator and links it as the given name.
     sim::ModuleSimulator& addModule(const std::string& portName = "COM1", sim::Options options = {});
+    // The same for a module that may not start here (see its startError): false, no link.
+    bool tryAddModule(const std::string& portName, sim::Options options);
     // Links a name to a device that does not exist.
     void linkMissing(const std::string& portName);
     // Builds and shows the window: start-up runs as the user would see it.
@@ -59,7 +62,7 @@ protected:
     void choose(int id, int index);
     void pressKey(int id, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    // The settings the program has put on the simulator's line.
+    // The settings the simulator's line holds, as the kernel reports them.
     std::optional<LineSettings> lineOf(sim::ModuleSimulator& module) const;
 
     // Runs while each message box is open, before it is dismissed.
