@@ -125,6 +125,25 @@ TEST_F(StartupTest, SettingsTheModuleDoesNotKeepAreReportedAtOpenAndAgainBeforeT
     EXPECT_EQ(lineWhileShown, (std::vector<std::optional<LineSettings>>{held, held}));
 }
 
+// Opened by its button, the same port reports the refusal once and stays open: nothing
+// applies the configuration mode again.
+TEST_F(StartupTest, OpeningAPortThatDoesNotKeepTheSettingsLeavesItOpen)
+{
+    if (!tryAddModule("COM1", {.faults = {.keepsTwoStopBits = true}}))
+        GTEST_SKIP() << "the simulator cannot lock its line here (needs CAP_SYS_ADMIN): "
+                     << modules.back()->startError().message();
+    sim::ModuleSimulator& module = *modules.back();
+    openWindow();
+    ASSERT_EQ(messages.size(), 2u);
+
+    click(IDC_OPEN_CLOSE);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].text, "串口设置出错!");
+    EXPECT_EQ(messages[2].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(PortState(*m_dialog), "关闭 on on on clear");
+    EXPECT_EQ(lineOf(module), (LineSettings{9600, 8, kNoParity, kTwoStopBits}));
+}
+
 TEST_F(StartupTest, TheMessageOfAFailedOpenComesBeforeTheWindowIsShown)
 {
     linkMissing("COM1");

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Each folder includes only from itself and from what it stands on, as the README's Layout
+# table draws the layers; config/ stays free of Qt.
+# Usage: IncludeLayersTest.sh SOURCE_DIR
+set -uo pipefail
+cd "$1" || exit 1
+
+declare -A allowed=(
+  [config]="config serial/ByteLink.h"
+  [serial]="serial"
+  [resources]="resources"
+  [app]="app config serial resources"
+  [sim]="sim config serial"
+  [cli]="cli config serial app/Messages.h"
+)
+
+status=0
+for folder in "${!allowed[@]}"; do
+  while IFS= read -r found; do
+    file=${found%%:*}
+    included=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$found")
+    ok=0
+    for rule in ${allowed[$folder]}; do
+      case $included in "$rule" | "$rule"/*) ok=1 ;; esac
+    done
+    if [ "$ok" = 0 ]; then
+      echo "FAIL: $file includes $included; $folder/ may include only from: ${allowed[$folder]}"
+      status=1
+    fi
+  done < <(grep -rn '#include "' "$folder" --include='*.h' --include='*.cpp')
+done
+
+if qt=$(grep -rn '#include <Q' config --include='*.h' --include='*.cpp'); then
+  echo "FAIL: config/ is plain C++, but:"
+  echo "$qt"
+  status=1
+fi
+[ "$status" = 0 ] && echo "every folder includes only what its layer may"
+exit $status
