@@ -121,6 +121,26 @@ grep -q "Tavrin_Config ended with status 0" "$work/window-check.txt" || fail "Ta
 grep -q "module-sim ended with status 0" "$work/window-check.txt" || fail "module-sim did not end with status 0"
 grep -q "left its link" "$work/window-check.txt" && fail "module-sim left its link behind"
 
+step "the installed tavrin-cli: read the module, no display needed"
+cat >"$root/tmp/cli-check.sh" <<EOF
+set -u
+export XDG_CONFIG_HOME=/tmp/cli-home
+mkdir -p "\$XDG_CONFIG_HOME"
+module-sim --link COM2 --config $module_config >/dev/null 2>&1 &
+sim=\$!
+for _ in \$(seq 50); do [ -L "\$XDG_CONFIG_HOME/Tavrin_Config/ports/COM2" ] && break; sleep 0.1; done
+tavrin-cli read COM2 --json
+echo "tavrin-cli ended with status \$?"
+kill \$sim
+wait \$sim
+EOF
+chmod 755 "$root/tmp/cli-check.sh"
+unshare --net chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 /tmp/cli-check.sh |
+  tee "$work/cli-check.txt" || true
+grep -q '"ok":true' "$work/cli-check.txt" && grep -q "\"text\":\"$module_config\"" "$work/cli-check.txt" ||
+  fail "tavrin-cli did not read the module's configuration $module_config"
+grep -q "tavrin-cli ended with status 0" "$work/cli-check.txt" || fail "tavrin-cli did not end with status 0"
+
 step "apt-get remove, then dpkg --purge"
 in_root apt-get remove -y tavrin-config >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get remove failed"; }
 left=()
