@@ -124,6 +124,19 @@ protected:
         edit(IDC_SEND_TEXT)->setPlainText(QString::fromLocal8Bit(text));
     }
 
+    // At 1200 baud, with AutoRepeat and Display Time, a tick sends forty bytes; returns while
+    // their echo is coming back, which takes a third of a second. From then on the box's
+    // texts are kept in boxTexts, and what it shows while a message is up in boxWhileMessageShown.
+    void waitUntilMidEcho()
+    {
+        echoAt(k1200, kFortyBytes);
+        watchReceiveBox();
+        whileMessageShown = [this](const ShownMessage&) { boxWhileMessageShown.push_back(shownBytes()); };
+        enterTestMode(true, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sentBytes().size() >= kFortyBytes.size(); }, 3000));
+        QTest::qWait(150);
+    }
+
     // From now on every text the program gives the receive box is kept in boxTexts;
     // onChange runs inside the tick, right after the box changed.
     void watchReceiveBox(std::function<void()> onChange = {})
@@ -138,6 +151,7 @@ protected:
 
     sim::ModuleSimulator* module = nullptr;
     std::vector<QByteArray> boxTexts;
+    std::vector<QByteArray> boxWhileMessageShown;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -655,15 +669,7 @@ protected:
 TEST_P(TerminalModeEnd, ShowsWhatWasCollectedAtOnceAndNothingAfter)
 {
     linkMissing("COM2");
-    echoAt(k1200, kFortyBytes);
-    watchReceiveBox();
-    std::vector<QByteArray> boxWhileMessageShown;
-    whileMessageShown = [&](const ShownMessage&) { boxWhileMessageShown.push_back(shownBytes()); };
-    enterTestMode(true, true);
-
-    // The tick has sent the text and the echo is coming back.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sentBytes().size() >= kFortyBytes.size(); }, 3000));
-    QTest::qWait(150);
+    ASSERT_NO_FATAL_FAILURE(waitUntilMidEcho());
     ASSERT_TRUE(boxTexts.empty()) << "the echo was shown before the mode ended";
     endTheMode();
 
@@ -698,14 +704,7 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModeEnd,
 TEST_F(TerminalTest, AModuleThatGoesAwayIsReportedOnceAndThePortCloses)
 {
     const QString device = QString::fromStdString(module->devicePath());
-    echoAt(k1200, kFortyBytes);
-    watchReceiveBox();
-    std::vector<QByteArray> boxWhileMessageShown;
-    whileMessageShown = [&](const ShownMessage&) { boxWhileMessageShown.push_back(shownBytes()); };
-    enterTestMode(true, true);
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sentBytes().size() >= kFortyBytes.size(); }, 3000));
-    QTest::qWait(150);
+    ASSERT_NO_FATAL_FAILURE(waitUntilMidEcho());
     module->stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 3000));
     QTest::qWait(2000); // ticks go on: no second message, nothing more shown
