@@ -3,8 +3,6 @@
 #include "resources/ResourceIds.h"
 #include "serial/PortLocation.h"
 
-#include <QFileInfo>
-
 const std::vector<Caption>& CaptionTable()
 {
     static const std::vector<Caption> kTable{
