@@ -4,10 +4,9 @@
 # with --clean-install, what scripts/check-clean-install.sh needs.
 set -euo pipefail
 
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins fonts-wqy-zenhei)
 # scdoc renders the manual pages, rsvg-convert the icon's fixed sizes.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins fonts-wqy-zenhei
-          scdoc librsvg2-bin)
-packaging=(dpkg-dev file lintian)
+packaging=(scdoc librsvg2-bin dpkg-dev file lintian)
 for flag in "$@"; do
   case $flag in
     --test) packages+=(libgtest-dev xvfb xauth xdotool locales desktop-file-utils appstream man-db "${packaging[@]}") ;;
