@@ -22,12 +22,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-XDG_CONFIG_HOME="$ports_home" build/sim/module-sim --link COM1 >"$ports_home/module-sim.log" &
-sim_pid=$!
-for _ in $(seq 50); do
-  [ -L "$ports_home/Tavrin_Config/ports/COM1" ] && break
-  sleep 0.1
-done
+export XDG_CONFIG_HOME=$ports_home
+. scripts/simulator.sh
+start_simulator "$ports_home/module-sim.log" build/sim/module-sim --link COM1
 echo "Module simulator: $(head -n1 "$ports_home/module-sim.log") as COM1"
 
-XDG_CONFIG_HOME="$ports_home" build/app/Tavrin_Config
+build/app/Tavrin_Config

@@ -48,7 +48,7 @@ echo "minimal system: $(du -sh "$root" | cut -f1)"
 mount -t proc proc "$root/proc"
 mount --bind /dev/pts "$root/dev/pts" # module-sim opens pseudo-terminals
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-cp "$package" "$root/tmp/"
+cp "$package" "$(dirname "$0")/simulator.sh" "$root/tmp/"
 in_root apt-get update -qq
 
 step "apt-get install ./$(basename "$package")"
@@ -75,9 +75,9 @@ set -u
 [ -n "\${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x800x24" "\$0"
 export XDG_CONFIG_HOME=/tmp/check-home
 mkdir -p "\$XDG_CONFIG_HOME"
-module-sim --link COM1 --verbose --config $module_config >/tmp/module-sim.log 2>&1 &
-sim=\$!
-for _ in \$(seq 50); do [ -L "\$XDG_CONFIG_HOME/Tavrin_Config/ports/COM1" ] && break; sleep 0.1; done
+. /tmp/simulator.sh
+start_simulator /tmp/module-sim.log module-sim --link COM1 --verbose --config $module_config || exit 1
+sim=\$sim_pid
 Tavrin_Config 2>/tmp/window.log &
 app=\$!
 window=\$(timeout 30 xdotool search --sync --onlyvisible --name '^Norvane配置工具 V1.1\$' | head -n1)
@@ -126,9 +126,9 @@ cat >"$root/tmp/cli-check.sh" <<EOF
 set -u
 export XDG_CONFIG_HOME=/tmp/cli-home
 mkdir -p "\$XDG_CONFIG_HOME"
-module-sim --link COM2 --config $module_config >/dev/null 2>&1 &
-sim=\$!
-for _ in \$(seq 50); do [ -L "\$XDG_CONFIG_HOME/Tavrin_Config/ports/COM2" ] && break; sleep 0.1; done
+. /tmp/simulator.sh
+start_simulator /tmp/cli-sim.log module-sim --link COM2 --config $module_config || exit 1
+sim=\$sim_pid
 tavrin-cli read COM2 --json
 echo "tavrin-cli ended with status \$?"
 kill \$sim

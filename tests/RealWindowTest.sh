@@ -20,13 +20,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$sim" --link COM1 >"$home/sim.log" &
-sim_pid=$!
-for _ in $(seq 50); do
-  [ -L "$home/Tavrin_Config/ports/COM1" ] && break
-  sleep 0.1
-done
-[ -L "$home/Tavrin_Config/ports/COM1" ] || fail "the simulator did not link COM1"
+. "$(dirname "$0")/../scripts/simulator.sh"
+start_simulator "$home/sim.log" "$sim" --link COM1 || fail "the simulator did not link COM1"
 
 started=$(date +%s%N)
 "$app" &
