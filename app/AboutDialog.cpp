@@ -9,6 +9,6 @@ AboutDialog::AboutDialog(QWidget* owner)
     : QDialog(owner)
 {
     setWindowIcon(QIcon(QStringLiteral(":/mainframe.png")));
-    const QHash<int, QWidget*> controls = BuildDialog(*this, AboutBoxTemplate());
-    connect(qobject_cast<QPushButton*>(controls.value(IDOK)), &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* ok = BuiltControl(BuildDialog(*this, AboutBoxTemplate()), IDOK);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "app/MainControls.h"
+
 #include <vector>
+
+class QWidget;
 
 // What a screen reader announces for controls whose own captions do not say it.
 
 // The configuration lists and the labels beside them. A screen reader announces a list by
 // its current entry; the label, tied to it as its buddy, says what the entry is.
 struct LabelledList {
-    int labelId;
-    int listId;
+    QLabel* label;
+    QComboBox* list;
 };
-const std::vector<LabelledList>& LabelledLists();
+std::vector<LabelledList> LabelledLists(const MainControls& controls);
 
 // Names in both languages for the controls that have no label: the port list (through a
 // label of its own that is never shown) and the three text boxes.
 struct AccessibleName {
-    int controlId;
+    QWidget* control;
     const char* chinese;
     const char* english;
 };
-const std::vector<AccessibleName>& AccessibleNameTable();
+std::vector<AccessibleName> AccessibleNameTable(const MainControls& controls);

@@ -1,29 +1,46 @@
 #include "app/Captions.h"
 
-#include "resources/ResourceIds.h"
 #include "serial/PortLocation.h"
 
-const std::vector<Caption>& CaptionTable()
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <type_traits>
+
+void ShowCaption(const CaptionedControl& control, const QString& caption)
 {
-    static const std::vector<Caption> kTable{
-        {IDC_CONFIG_GROUP, "配置", "Config"},
-        {IDC_LABEL_BAND, "频段", "Band"},
-        {IDC_LABEL_CHANNEL, "信道", "Channel"},
-        {IDC_LABEL_COM_TYPE, "串口类型", "ComType"},
-        {IDC_LABEL_BAUD, "波特率", "Baud"},
-        {IDC_LABEL_DATA_BITS, "数据位", "DataBit"},
-        {IDC_LABEL_PARITY, "校验位", "Parity"},
-        {IDC_LABEL_STOP_BITS, "停止位", "StopBit"},
-        {IDC_CONFIG, "配置", "Config"},
-        {IDC_READ, "读取", "Read"},
-        {IDC_EXIT, "退出", "Exit"},
-        {IDC_COMM_TEST_GROUP, "通讯测试", "Comm Test"},
-        {IDC_SEND, "发送", "Send"},
-        {IDC_AUTO_REPEAT, "自动重发", "AutoRepeat"},
-        {IDC_DISPLAY_TIME, "显示时间", "Append Time"},
-        {IDC_COMM_TEST, "通讯测试/配置", "Comm Test/Config"},
+    std::visit(
+        [&caption](auto* shown) {
+            if constexpr (std::is_same_v<decltype(shown), QGroupBox*>)
+                shown->setTitle(caption);
+            else
+                shown->setText(caption);
+        },
+        control);
+}
+
+std::vector<Caption> CaptionTable(const MainControls& c)
+{
+    return {
+        {c.configGroup, "配置", "Config"},
+        {c.bandLabel, "频段", "Band"},
+        {c.channelLabel, "信道", "Channel"},
+        {c.comTypeLabel, "串口类型", "ComType"},
+        {c.baudLabel, "波特率", "Baud"},
+        {c.dataBitsLabel, "数据位", "DataBit"},
+        {c.parityLabel, "校验位", "Parity"},
+        {c.stopBitsLabel, "停止位", "StopBit"},
+        {c.config, "配置", "Config"},
+        {c.read, "读取", "Read"},
+        {c.exit, "退出", "Exit"},
+        {c.commTestGroup, "通讯测试", "Comm Test"},
+        {c.send, "发送", "Send"},
+        {c.autoRepeat, "自动重发", "AutoRepeat"},
+        {c.displayTime, "显示时间", "Append Time"},
+        {c.commTest, "通讯测试/配置", "Comm Test/Config"},
     };
-    return kTable;
 }
 
 QString OpenCloseCaption(bool portOpen, bool chinese)

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "app/MainControls.h"
 #include "app/Messages.h"
 
 #include <QString>
 
+#include <variant>
 #include <vector>
+
+class QAbstractButton;
+
+// A control that shows a caption: a label, a button or a frame.
+using CaptionedControl = std::variant<QLabel*, QAbstractButton*, QGroupBox*>;
+void ShowCaption(const CaptionedControl& control, const QString& caption);
 
 // A control's caption in both languages.
 struct Caption {
-    int controlId;
+    CaptionedControl control;
     const char* chinese;
     const char* english;
 };
 
-// The labelled controls in the order the language switch relabels them
+// The window's labelled controls in the order the language switch relabels them
 // (the Open/Close button comes last and follows the port state).
-const std::vector<Caption>& CaptionTable();
+std::vector<Caption> CaptionTable(const MainControls& controls);
 QString OpenCloseCaption(bool portOpen, bool chinese);
 
 // Which device a listed port name leads to, for the port list's tooltip.

@@ -3,29 +3,26 @@
 #include "app/AboutDialog.h"
 #include "app/AccessibleNames.h"
 #include "app/Captions.h"
-#include "app/DialogBuilder.h"
+#include "app/ControlValues.h"
 #include "app/MessageBox.h"
 #include "config/ModuleConfig.h"
+#include "resources/DialogTemplate.h"
 #include "resources/ResourceIds.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QToolTip>
+
+#include <variant>
 
 namespace {
 
-enum class Event { Click, SelectionChange, FocusLost, TimerTick };
-
-constexpr int kWindow = 0;
 constexpr int kTimerPeriodMs = 1000;
 constexpr unsigned kCloseCommand = 0xF060;
 constexpr unsigned kMinimiseCommand = 0xF020;
@@ -44,49 +41,53 @@ bool IsEnter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-} // namespace
+enum class Event { Click, SelectionChange, FocusLost, TimerTick };
+using Handler = void (ConfigDialog::*)();
 
-struct ConfigDialog::EventEntry {
-    int source;
+// One entry of the event table: an event of a control or of the window's timer, and the
+// handler it runs. Each event comes from one kind of source, and the functions that make
+// the entries take only that kind.
+struct EventEntry {
     Event event;
-    void (ConfigDialog::*handler)();
+    std::variant<QAbstractButton*, QComboBox*, QTimer*> source;
+    Handler handler;
 };
 
-// What each event of the window runs. System commands arrive through the context menu
-// and F1 (OnSysCommand); the window manager paints the minimised window from its icon.
-const ConfigDialog::EventEntry ConfigDialog::kEventTable[] = {
-    {IDC_OPEN_CLOSE, Event::Click, &ConfigDialog::OnOpenClose},
-    {IDC_CONFIG, Event::Click, &ConfigDialog::OnConfig},
-    {IDC_READ, Event::Click, &ConfigDialog::OnRead},
-    {IDC_CHANNEL, Event::SelectionChange, &ConfigDialog::OnSelchangeChannel},
-    {IDC_CHANNEL, Event::FocusLost, &ConfigDialog::OnKillfocusChannel},
-    {IDC_BAND, Event::SelectionChange, &ConfigDialog::OnSelchangeBand},
-    {IDC_BAUD, Event::SelectionChange, &ConfigDialog::OnSelchangeConfigList},
-    {IDC_COM_TYPE, Event::SelectionChange, &ConfigDialog::OnSelchangeConfigList},
-    {IDC_DATA_BITS, Event::SelectionChange, &ConfigDialog::OnSelchangeConfigList},
-    {IDC_PARITY, Event::SelectionChange, &ConfigDialog::OnSelchangeConfigList},
-    {IDC_STOP_BITS, Event::SelectionChange, &ConfigDialog::OnSelchangeConfigList},
-    {IDC_LANGUAGE, Event::Click, &ConfigDialog::ApplyLanguage},
-    {IDC_PORT, Event::SelectionChange, &ConfigDialog::OnSelChangePort},
-    {IDC_EXIT, Event::Click, &ConfigDialog::OnExit},
-    {IDC_SEND, Event::Click, &ConfigDialog::OnSend},
-    {kWindow, Event::TimerTick, &ConfigDialog::OnTimer},
-    {IDC_COMM_TEST, Event::Click, &ConfigDialog::ApplyOperatingMode},
-};
+EventEntry Click(QAbstractButton* button, Handler handler)
+{
+    return {Event::Click, button, handler};
+}
+
+EventEntry SelectionChange(QComboBox* list, Handler handler)
+{
+    return {Event::SelectionChange, list, handler};
+}
+
+EventEntry FocusLost(QComboBox* list, Handler handler)
+{
+    return {Event::FocusLost, list, handler};
+}
+
+EventEntry TimerTick(QTimer* timer, Handler handler)
+{
+    return {Event::TimerTick, timer, handler};
+}
+
+} // namespace
 
 ConfigDialog::ConfigDialog(QWidget* parent)
     : QDialog(parent)
+    , m_controls(BuildMainWindow(*this, ConfigDialogTemplate()))
     , m_icon(QStringLiteral(":/mainframe.png"))
     , m_receiver(LocalEncodingIsUtf8())
 {
-    m_controls = BuildDialog(*this, ConfigDialogTemplate());
     tieLabelsForScreenReaders();
     wireEventTable();
     // Enter in the receive box and Ctrl+Tab in either text box get the dialog's treatment.
-    GetDlgItem(IDC_RECEIVE_TEXT)->installEventFilter(this);
-    GetDlgItem(IDC_SEND_TEXT)->installEventFilter(this);
+    m_controls.receiveText->installEventFilter(this);
+    m_controls.sendText->installEventFilter(this);
     // The port list tells, on hovering, which device the chosen name leads to right now.
-    GetDlgItem(IDC_PORT)->installEventFilter(this);
+    m_controls.port->installEventFilter(this);
     connect(&m_collector, &TerminalCollector::collected, this,
             [this](const QByteArray& bytes) { showReceived(bytes, TerminalReceiver::End::Tick); });
     connect(&m_port, &SerialPort::deviceLost, this, &ConfigDialog::onDeviceLost);
@@ -97,26 +98,51 @@ ConfigDialog::ConfigDialog(QWidget* parent)
 // label on screen, so it gets one that is never shown; its text follows the language.
 void ConfigDialog::tieLabelsForScreenReaders()
 {
-    for (const LabelledList& labelled : LabelledLists())
-        control<QLabel>(labelled.labelId)->setBuddy(GetDlgItem(labelled.listId));
+    for (const LabelledList& labelled : LabelledLists(m_controls))
+        labelled.label->setBuddy(labelled.list);
     m_portListLabel = new QLabel(this);
     m_portListLabel->hide();
-    m_portListLabel->setBuddy(GetDlgItem(IDC_PORT));
+    m_portListLabel->setBuddy(m_controls.port);
 }
 
 void ConfigDialog::wireEventTable()
 {
-    for (const EventEntry& entry : kEventTable) {
-        const auto handler = entry.handler;
-        const auto run = [this, handler] { (this->*handler)(); };
+    // What each event of the window runs. System commands arrive through the context menu
+    // and F1 (OnSysCommand); the window manager paints the minimised window from its icon.
+    const MainControls& c = m_controls;
+    const EventEntry eventTable[] = {
+        Click(c.openClose, &ConfigDialog::OnOpenClose),
+        Click(c.config, &ConfigDialog::OnConfig),
+        Click(c.read, &ConfigDialog::OnRead),
+        SelectionChange(c.channel, &ConfigDialog::OnSelchangeChannel),
+        FocusLost(c.channel, &ConfigDialog::OnKillfocusChannel),
+        SelectionChange(c.band, &ConfigDialog::OnSelchangeBand),
+        SelectionChange(c.baud, &ConfigDialog::OnSelchangeConfigList),
+        SelectionChange(c.comType, &ConfigDialog::OnSelchangeConfigList),
+        SelectionChange(c.dataBits, &ConfigDialog::OnSelchangeConfigList),
+        SelectionChange(c.parity, &ConfigDialog::OnSelchangeConfigList),
+        SelectionChange(c.stopBits, &ConfigDialog::OnSelchangeConfigList),
+        Click(c.language, &ConfigDialog::ApplyLanguage),
+        SelectionChange(c.port, &ConfigDialog::OnSelChangePort),
+        Click(c.exit, &ConfigDialog::OnExit),
+        Click(c.send, &ConfigDialog::OnSend),
+        TimerTick(&m_timer, &ConfigDialog::OnTimer),
+        Click(c.commTest, &ConfigDialog::ApplyOperatingMode),
+    };
+    for (const EventEntry& entry : eventTable) {
+        const auto run = [this, handler = entry.handler] { (this->*handler)(); };
         switch (entry.event) {
-        case Event::Click: connect(button(entry.source), &QAbstractButton::clicked, this, run); break;
-        case Event::SelectionChange: connect(list(entry.source), &QComboBox::activated, this, run); break;
+        case Event::Click:
+            connect(std::get<QAbstractButton*>(entry.source), &QAbstractButton::clicked, this, run);
+            break;
+        case Event::SelectionChange:
+            connect(std::get<QComboBox*>(entry.source), &QComboBox::activated, this, run);
+            break;
         case Event::FocusLost:
-            m_killFocusSource = GetDlgItem(entry.source);
+            m_killFocusSource = std::get<QComboBox*>(entry.source);
             m_killFocusSource->installEventFilter(this);
             break;
-        case Event::TimerTick: connect(&m_timer, &QTimer::timeout, this, run); break;
+        case Event::TimerTick: connect(std::get<QTimer*>(entry.source), &QTimer::timeout, this, run); break;
         }
     }
 }
@@ -125,25 +151,25 @@ bool ConfigDialog::OnInitDialog()
 {
     // The lists were filled from the template's list data when the window was built.
     setWindowIcon(m_icon);
-    selectEntry(IDC_PORT, 0);
-    setText(IDC_CONFIG_TEXT, QString::fromLatin1(kDefaultConfigText));
+    SelectEntry(m_controls.port, 0);
+    SetText(m_controls.configText, QString::fromLatin1(kDefaultConfigText));
     OnOpenClose(); // the port is closed, so this opens it
     ApplyConfigText();
-    setChecked(IDC_LANGUAGE, true);
-    setChecked(IDC_DISPLAY_TIME, true);
-    setChecked(IDC_AUTO_REPEAT, true);
+    SetChecked(m_controls.language, true);
+    SetChecked(m_controls.displayTime, true);
+    SetChecked(m_controls.autoRepeat, true);
     ApplyLanguage();
     m_timer.start(kTimerPeriodMs);
-    setText(IDC_SEND_TEXT, QString::fromUtf8(kGreeting));
+    SetText(m_controls.sendText, QString::fromUtf8(kGreeting));
     giveInitialFocus();
     return true;
 }
 
+// The first control in tab order that takes the focus now.
 void ConfigDialog::giveInitialFocus()
 {
-    for (const ControlTemplate& control : ConfigDialogTemplate().controls) {
-        QWidget* widget = GetDlgItem(control.id);
-        if (widget && widget->focusPolicy() != Qt::NoFocus && widget->isEnabled() && control.visible) {
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(this)) {
             widget->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -212,12 +238,12 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && watched == m_killFocusSource && isVisible()) {
         // Opening the list moves the focus into its popup; the list has not lost it.
         const bool ownPopup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason
-            || list(IDC_CHANNEL)->view()->isVisible();
+            || m_controls.channel->view()->isVisible();
         if (!ownPopup)
             OnKillfocusChannel();
-    } else if (event->type() == QEvent::ToolTip && watched == GetDlgItem(IDC_PORT)) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), PortTooltip(text(IDC_PORT), isChinese()),
-                           GetDlgItem(IDC_PORT));
+    } else if (event->type() == QEvent::ToolTip && watched == m_controls.port) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           PortTooltip(m_controls.port->currentText(), isChinese()), m_controls.port);
         return true;
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -226,94 +252,10 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
             edit->insertPlainText(QStringLiteral("\t"));
             return true;
         }
-        if (watched == GetDlgItem(IDC_RECEIVE_TEXT) && IsEnter(key)) {
+        if (watched == m_controls.receiveText && IsEnter(key)) {
             accept();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// The control of that identifier, of the kind asked for; a handler that asks for a control
-// the template does not have is a fault in the program, stopped here rather than later.
-template <typename Control> Control* ConfigDialog::control(int id) const
-{
-    auto* found = qobject_cast<Control*>(GetDlgItem(id));
-    if (!found)
-        qFatal("control %d is missing or is no %s", id, Control::staticMetaObject.className());
-    return found;
-}
-
-QAbstractButton* ConfigDialog::button(int id) const
-{
-    return control<QAbstractButton>(id);
-}
-
-QComboBox* ConfigDialog::list(int id) const
-{
-    return control<QComboBox>(id);
-}
-
-QPlainTextEdit* ConfigDialog::multiLineEdit(int id) const
-{
-    return control<QPlainTextEdit>(id);
-}
-
-bool ConfigDialog::isChecked(int id) const
-{
-    return button(id)->isChecked();
-}
-
-void ConfigDialog::setChecked(int id, bool checked)
-{
-    const QSignalBlocker quiet(GetDlgItem(id));
-    button(id)->setChecked(checked);
-}
-
-void ConfigDialog::enable(int id, bool enabled)
-{
-    GetDlgItem(id)->setEnabled(enabled);
-}
-
-void ConfigDialog::selectEntry(int id, int index)
-{
-    const QSignalBlocker quiet(GetDlgItem(id));
-    list(id)->setCurrentIndex(index);
-}
-
-// Multi-line fields give and take their line breaks as CR LF, as the line carries them.
-void ConfigDialog::setText(int id, const QString& text)
-{
-    QWidget* widget = GetDlgItem(id);
-    const QSignalBlocker quiet(widget);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
-        edit->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    else if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->setText(text);
-    else if (auto* abstractButton = qobject_cast<QAbstractButton*>(widget))
-        abstractButton->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
-        group->setTitle(text);
-    else
-        widget->setProperty("text", text);
-}
-
-QString ConfigDialog::text(int id) const
-{
-    QWidget* widget = GetDlgItem(id);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        // The raw text, as toPlainText would turn non-breaking spaces into plain ones.
-        return edit->document()
-            ->toRawText()
-            .replace(QChar::ParagraphSeparator, QLatin1String("\r\n"))
-            .replace(QChar::LineSeparator, QLatin1String("\r\n"));
-    }
-    if (auto* comboBox = qobject_cast<QComboBox*>(widget))
-        return comboBox->currentText();
-    return widget->property("text").toString();
-}
-
-QByteArray ConfigDialog::bytesOf(int editId) const
-{
-    return text(editId).toLocal8Bit();
 }

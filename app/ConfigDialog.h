@@ -1,18 +1,15 @@
 #pragma once
 
+#include "app/MainControls.h"
 #include "serial/SerialPort.h"
 #include "serial/TerminalCollector.h"
 #include "serial/TerminalReceiver.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QIcon>
 #include <QTimer>
 
-class QAbstractButton;
-class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 
 // The main window. Every user action and timer tick reaches one of its handlers through
 // the event table; the controls themselves hold the window's state.
@@ -22,7 +19,7 @@ class ConfigDialog : public QDialog {
 public:
     explicit ConfigDialog(QWidget* parent = nullptr);
 
-    QWidget* GetDlgItem(int id) const { return m_controls.value(id); }
+    const MainControls& controls() const { return m_controls; }
 
     // The handlers that the event table, the context menu and F1 run.
     void OnSysCommand(unsigned id, long parameter);
@@ -52,8 +49,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct EventEntry;
-    static const EventEntry kEventTable[];
     void wireEventTable();
     void tieLabelsForScreenReaders();
     void nameForScreenReaders();
@@ -64,23 +59,14 @@ private:
     void RebuildConfigText();
     void SetChannel(int channel);
 
-    template <typename Control> Control* control(int id) const;
-    QAbstractButton* button(int id) const;
-    QComboBox* list(int id) const;
-    QPlainTextEdit* multiLineEdit(int id) const;
-    bool isChecked(int id) const;
-    void setChecked(int id, bool checked);
-    void enable(int id, bool enabled);
-    void selectEntry(int id, int index);
-    void setText(int id, const QString& text);
-    QString text(int id) const;
-    QByteArray bytesOf(int editId) const;
     void giveInitialFocus();
     void showReceived(const QByteArray& arrived, TerminalReceiver::End end);
     void showCollectedNow();
     void onDeviceLost();
     void endExchange();
 
+    // Built first: everything after it may use the controls.
+    const MainControls m_controls;
     int m_language = 1;
     SerialPort m_port;
     QIcon m_icon;
@@ -91,7 +77,6 @@ private:
     // meanwhile is dealt with once it is done.
     bool m_exchangeRunning = false;
     bool m_deviceLostInExchange = false;
-    QHash<int, QWidget*> m_controls;
     QWidget* m_killFocusSource = nullptr;
     QLabel* m_portListLabel = nullptr;
 };

@@ -2,49 +2,60 @@
 // configuration text that always encodes what the lists show.
 #include "app/ConfigDialog.h"
 
+#include "app/ControlValues.h"
 #include "config/BandTable.h"
 #include "config/CodeTables.h"
 #include "config/HexCodec.h"
 #include "config/ModuleConfig.h"
-#include "resources/ResourceIds.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
 
-// The lists that carry a field through a code table, in record order around the channel.
+// A list that carries a field through a code table.
 struct CodedList {
-    int id;
+    QComboBox* list;
     ConfigField field;
     const CodeTable& codes;
 };
 
-const CodedList kCodedLists[] = {
-    {IDC_BAND, BandCodeField, g_bandCodes},       {IDC_COM_TYPE, InterfaceTypeField, g_interfaceTypeCodes},
-    {IDC_BAUD, BaudCodeField, g_baudCodes},       {IDC_DATA_BITS, DataBitsField, g_dataBitsCodes},
-    {IDC_PARITY, ParityCodeField, g_parityCodes}, {IDC_STOP_BITS, StopBitsField, g_stopBitsCodes},
-};
+// The window's coded lists, in record order around the channel.
+std::array<CodedList, 6> CodedLists(const MainControls& c)
+{
+    return {{
+        {c.band, BandCodeField, g_bandCodes},
+        {c.comType, InterfaceTypeField, g_interfaceTypeCodes},
+        {c.baud, BaudCodeField, g_baudCodes},
+        {c.dataBits, DataBitsField, g_dataBitsCodes},
+        {c.parity, ParityCodeField, g_parityCodes},
+        {c.stopBits, StopBitsField, g_stopBitsCodes},
+    }};
+}
 
 } // namespace
 
 void ConfigDialog::ApplyConfigText()
 {
-    const QString configText = text(IDC_CONFIG_TEXT);
+    const QString configText = m_controls.configText->text();
     if (configText.size() != kConfigTextLength)
         return;
     ModuleConfig config{};
     HexToBytes(configText.toStdString(), config, kConfigTextLength);
 
     // The band first: the channel is clamped into the band that is current when it is applied.
-    selectEntry(IDC_BAND, EntryForCode(g_bandCodes, config[BandCodeField]));
+    SelectEntry(m_controls.band, EntryForCode(g_bandCodes, config[BandCodeField]));
     OnSelchangeBand();
-    selectEntry(IDC_CHANNEL, config[ChannelField]);
+    SelectEntry(m_controls.channel, config[ChannelField]);
     OnSelchangeChannel();
-    for (const CodedList& coded : kCodedLists) {
-        if (coded.id != IDC_BAND)
-            selectEntry(coded.id, EntryForCode(coded.codes, config[coded.field]));
+    for (const CodedList& coded : CodedLists(m_controls)) {
+        if (coded.list != m_controls.band)
+            SelectEntry(coded.list, EntryForCode(coded.codes, config[coded.field]));
     }
     RebuildConfigText();
 }
@@ -52,14 +63,14 @@ void ConfigDialog::ApplyConfigText()
 void ConfigDialog::RebuildConfigText()
 {
     ModuleConfig config{};
-    for (const CodedList& coded : kCodedLists)
-        config[coded.field] = CodeForEntry(coded.codes, list(coded.id)->currentIndex());
-    config[ChannelField] = static_cast<std::uint8_t>(list(IDC_CHANNEL)->currentIndex());
-    setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(config)));
+    for (const CodedList& coded : CodedLists(m_controls))
+        config[coded.field] = CodeForEntry(coded.codes, coded.list->currentIndex());
+    config[ChannelField] = static_cast<std::uint8_t>(m_controls.channel->currentIndex());
+    SetText(m_controls.configText, QString::fromStdString(BytesToHex(config)));
 
     // Any change of the configuration ends communication test mode.
     showCollectedNow();
-    setChecked(IDC_COMM_TEST, false);
+    SetChecked(m_controls.commTest, false);
     if (m_port.isOpen())
         ApplyOperatingMode();
 }
@@ -71,25 +82,25 @@ void ConfigDialog::OnSelchangeConfigList()
 
 void ConfigDialog::OnSelchangeBand()
 {
-    g_currentBand = g_bandTable[static_cast<std::size_t>(list(IDC_BAND)->currentIndex())];
+    g_currentBand = g_bandTable[static_cast<std::size_t>(m_controls.band->currentIndex())];
     OnSelchangeChannel();
 }
 
 void ConfigDialog::OnSelchangeChannel()
 {
-    SetChannel(list(IDC_CHANNEL)->currentIndex());
+    SetChannel(m_controls.channel->currentIndex());
 }
 
 void ConfigDialog::OnKillfocusChannel()
 {
-    SetChannel(std::atoi(text(IDC_CHANNEL).toLatin1().constData()));
+    SetChannel(std::atoi(m_controls.channel->currentText().toLatin1().constData()));
 }
 
 void ConfigDialog::SetChannel(int channel)
 {
     channel = ClampChannel(g_currentBand, channel);
-    selectEntry(IDC_CHANNEL, channel);
+    SelectEntry(m_controls.channel, channel);
     const std::string frequency = FormatFrequency(ChannelFrequency(g_currentBand, channel));
     RebuildConfigText();
-    setText(IDC_FREQUENCY, QString::fromStdString(frequency));
+    m_controls.frequency->setText(QString::fromStdString(frequency));
 }

@@ -156,10 +156,18 @@ QHash<int, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTe
         frame->lower();
 
     for (const ListData& list : dialogTemplate.lists) {
-        auto* comboBox = qobject_cast<QComboBox*>(controls.value(list.id));
+        QComboBox* comboBox = BuiltControl(controls, list.id);
         for (const std::string& entry : list.entries)
             comboBox->addItem(QString::fromStdString(entry));
         comboBox->setCurrentIndex(-1);
     }
     return controls;
+}
+
+void BuiltControl::refuse(const QMetaObject& wanted) const
+{
+    if (!m_widget)
+        qFatal("the dialog template has no control %d for a %s", m_id, wanted.className());
+    qFatal("%s (%d) is a %s in the dialog template, not a %s", qPrintable(m_widget->objectName()), m_id,
+           m_widget->metaObject()->className(), wanted.className());
 }

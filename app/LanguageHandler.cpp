@@ -3,27 +3,29 @@
 
 #include "app/AccessibleNames.h"
 #include "app/Captions.h"
-#include "resources/ResourceIds.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 void ConfigDialog::ApplyLanguage()
 {
-    m_language = isChecked(IDC_LANGUAGE) ? 1 : 0;
-    for (const Caption& caption : CaptionTable())
-        setText(caption.controlId, QString::fromUtf8(isChinese() ? caption.chinese : caption.english));
-    setText(IDC_OPEN_CLOSE, OpenCloseCaption(m_port.isOpen(), isChinese()));
+    m_language = m_controls.language->isChecked() ? 1 : 0;
+    for (const Caption& caption : CaptionTable(m_controls))
+        ShowCaption(caption.control, QString::fromUtf8(isChinese() ? caption.chinese : caption.english));
+    m_controls.openClose->setText(OpenCloseCaption(m_port.isOpen(), isChinese()));
     nameForScreenReaders();
 }
 
 // The names a screen reader gives the port list and the text boxes, in the same language.
 void ConfigDialog::nameForScreenReaders()
 {
-    for (const AccessibleName& name : AccessibleNameTable()) {
+    for (const AccessibleName& name : AccessibleNameTable(m_controls)) {
         const QString text = QString::fromUtf8(isChinese() ? name.chinese : name.english);
-        if (name.controlId == IDC_PORT)
+        if (name.control == m_controls.port)
             m_portListLabel->setText(text);
         else
-            GetDlgItem(name.controlId)->setAccessibleName(text);
+            name.control->setAccessibleName(text);
     }
 }

@@ -3,11 +3,15 @@
 
 #include "app/BusyCursor.h"
 #include "app/Captions.h"
+#include "app/ControlValues.h"
 #include "app/MessageBox.h"
 #include "config/HexCodec.h"
 #include "config/ModuleConfig.h"
 #include "config/ModuleProtocol.h"
-#include "resources/ResourceIds.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <utility>
 
@@ -17,9 +21,9 @@ void ConfigDialog::OnRead()
     m_exchangeRunning = true;
     m_port.purge(true, true);
     // Only the checks change: the line stays as it is.
-    setChecked(IDC_AUTO_REPEAT, false);
-    setChecked(IDC_COMM_TEST, false);
-    enable(IDC_READ, false);
+    SetChecked(m_controls.autoRepeat, false);
+    SetChecked(m_controls.commTest, false);
+    m_controls.read->setEnabled(false);
 
     ConfigReply reply{};
     bool received = false;
@@ -28,11 +32,11 @@ void ConfigDialog::OnRead()
         received = ReadModuleConfig(m_port, reply);
     }
     if (received) {
-        setText(IDC_CONFIG_TEXT, QString::fromStdString(BytesToHex(std::span(reply).subspan(1))));
+        SetText(m_controls.configText, QString::fromStdString(BytesToHex(std::span(reply).subspan(1))));
         ApplyConfigText();
     }
     ShowMessage(this, MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));
-    enable(IDC_READ, true);
+    m_controls.read->setEnabled(true);
     endExchange();
 }
 
@@ -41,11 +45,11 @@ void ConfigDialog::OnConfig()
     showCollectedNow();
     m_exchangeRunning = true;
     m_port.purge(true, true);
-    setChecked(IDC_AUTO_REPEAT, false);
-    setChecked(IDC_COMM_TEST, false);
-    enable(IDC_CONFIG, false);
+    SetChecked(m_controls.autoRepeat, false);
+    SetChecked(m_controls.commTest, false);
+    m_controls.config->setEnabled(false);
 
-    const QString configText = text(IDC_CONFIG_TEXT);
+    const QString configText = m_controls.configText->text();
     Message outcome = Message::IllegalParameter;
     if (configText.size() == kConfigTextLength) {
         const BusyCursor busy;
@@ -54,7 +58,7 @@ void ConfigDialog::OnConfig()
         outcome = verified ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
     ShowMessage(this, MessageText(outcome, isChinese()));
-    enable(IDC_CONFIG, true);
+    m_controls.config->setEnabled(true);
     endExchange();
 }
 

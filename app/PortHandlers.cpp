@@ -2,14 +2,16 @@
 #include "app/ConfigDialog.h"
 
 #include "app/Captions.h"
+#include "app/ControlValues.h"
 #include "app/MessageBox.h"
-#include "resources/ResourceIds.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 void ConfigDialog::OpenPort()
 {
-    const QString name = text(IDC_PORT);
+    const QString name = m_controls.port->currentText();
     if (!m_port.open(name)) {
         ShowMessage(this, MessageText(Message::OpenFailed, isChinese(), name), QMessageBox::Warning,
                     OpenFailureReason(m_port.openFailure(), m_port.devicePath(), m_port.openErrorText(), isChinese()));
@@ -25,21 +27,22 @@ void ConfigDialog::OpenPort()
 void ConfigDialog::OnOpenClose()
 {
     showCollectedNow();
+    const MainControls& c = m_controls;
     if (!m_port.isOpen()) {
         OpenPort();
         if (!m_port.isOpen())
             return;
-        setText(IDC_OPEN_CLOSE, OpenCloseCaption(true, isChinese()));
-        enable(IDC_COMM_TEST, true);
-        setChecked(IDC_COMM_TEST, false);
-        enable(IDC_CONFIG, true);
-        enable(IDC_READ, true);
+        c.openClose->setText(OpenCloseCaption(true, isChinese()));
+        c.commTest->setEnabled(true);
+        SetChecked(c.commTest, false);
+        c.config->setEnabled(true);
+        c.read->setEnabled(true);
         return;
     }
     m_port.close();
-    setText(IDC_OPEN_CLOSE, OpenCloseCaption(false, isChinese()));
-    for (int id : {IDC_CONFIG, IDC_READ, IDC_SEND, IDC_AUTO_REPEAT, IDC_DISPLAY_TIME, IDC_COMM_TEST})
-        enable(id, false);
+    c.openClose->setText(OpenCloseCaption(false, isChinese()));
+    for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.displayTime, c.commTest})
+        control->setEnabled(false);
 }
 
 void ConfigDialog::OnSelChangePort()
@@ -47,10 +50,11 @@ void ConfigDialog::OnSelChangePort()
     showCollectedNow();
     if (m_port.isOpen()) {
         m_port.close();
-        setText(IDC_OPEN_CLOSE, OpenCloseCaption(false, isChinese()));
+        const MainControls& c = m_controls;
+        c.openClose->setText(OpenCloseCaption(false, isChinese()));
         // Display Time keeps its state here, unlike when the port is closed by its button.
-        for (int id : {IDC_CONFIG, IDC_READ, IDC_SEND, IDC_AUTO_REPEAT, IDC_COMM_TEST})
-            enable(id, false);
+        for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.commTest})
+            control->setEnabled(false);
     }
     OnOpenClose();
 }
@@ -58,10 +62,11 @@ void ConfigDialog::OnSelChangePort()
 void ConfigDialog::ApplyOperatingMode()
 {
     showCollectedNow();
-    const bool testMode = isChecked(IDC_COMM_TEST);
+    const MainControls& c = m_controls;
+    const bool testMode = c.commTest->isChecked();
     const LineSettings settings = testMode
-        ? TestModeSettings(text(IDC_BAUD).toStdString(), text(IDC_DATA_BITS).toStdString(),
-                           list(IDC_PARITY)->currentIndex(), list(IDC_STOP_BITS)->currentIndex())
+        ? TestModeSettings(c.baud->currentText().toStdString(), c.dataBits->currentText().toStdString(),
+                           c.parity->currentIndex(), c.stopBits->currentIndex())
         : kConfigurationMode;
 
     if (!m_port.applyLineSettings(settings)) {
@@ -71,16 +76,16 @@ void ConfigDialog::ApplyOperatingMode()
     }
     m_port.purge(true, true);
     if (testMode) {
-        enable(IDC_CONFIG, false);
-        enable(IDC_READ, false);
-        enable(IDC_AUTO_REPEAT, true);
-        enable(IDC_DISPLAY_TIME, true);
-        enable(IDC_SEND, true);
+        c.config->setEnabled(false);
+        c.read->setEnabled(false);
+        c.autoRepeat->setEnabled(true);
+        c.displayTime->setEnabled(true);
+        c.send->setEnabled(true);
     } else {
-        enable(IDC_AUTO_REPEAT, false);
-        enable(IDC_DISPLAY_TIME, false);
-        enable(IDC_SEND, false);
-        enable(IDC_CONFIG, true);
-        enable(IDC_READ, true);
+        c.autoRepeat->setEnabled(false);
+        c.displayTime->setEnabled(false);
+        c.send->setEnabled(false);
+        c.config->setEnabled(true);
+        c.read->setEnabled(true);
     }
 }

@@ -4,24 +4,26 @@
 #include "app/ConfigDialog.h"
 
 #include "app/Captions.h"
+#include "app/ControlValues.h"
 #include "app/MessageBox.h"
-#include "resources/ResourceIds.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 void ConfigDialog::OnSend()
 {
-    m_port.send(bytesOf(IDC_SEND_TEXT));
+    m_port.send(TextOf(m_controls.sendText).toLocal8Bit());
 }
 
 void ConfigDialog::OnTimer()
 {
-    if (!isChecked(IDC_COMM_TEST))
+    if (!m_controls.commTest->isChecked())
         return;
     // Only a window held up for long finds the last tick's collection still running.
     if (m_collector.isCollecting())
         showReceived(m_collector.takeAll(), TerminalReceiver::End::Tick);
-    if (isChecked(IDC_AUTO_REPEAT))
+    if (m_controls.autoRepeat->isChecked())
         OnSend();
     else
         m_timer.start(); // the next tick falls due a full period from now
@@ -32,13 +34,13 @@ void ConfigDialog::showReceived(const QByteArray& arrived, TerminalReceiver::End
 {
     const QByteArray shown = m_receiver.take(arrived, end);
     // Only new bytes get a stamp: bytes kept back belong under the stamp before them.
-    const bool stamp = !arrived.isEmpty() && isChecked(IDC_DISPLAY_TIME);
+    const bool stamp = !arrived.isEmpty() && m_controls.displayTime->isChecked();
+    QPlainTextEdit* box = m_controls.receiveText;
     const std::optional<QByteArray> text
-        = ComposeReceiveText(bytesOf(IDC_RECEIVE_TEXT), shown, stamp ? TimeStamp() : QByteArray());
+        = ComposeReceiveText(TextOf(box).toLocal8Bit(), shown, stamp ? TimeStamp() : QByteArray());
     if (!text)
         return;
-    setText(IDC_RECEIVE_TEXT, QString::fromLocal8Bit(*text));
-    QPlainTextEdit* box = multiLineEdit(IDC_RECEIVE_TEXT);
+    SetText(box, QString::fromLocal8Bit(*text));
     box->moveCursor(QTextCursor::End);
     box->ensureCursorVisible();
 }
@@ -62,6 +64,6 @@ void ConfigDialog::onDeviceLost()
     const QString device = m_port.devicePath();
     showCollectedNow();
     OnOpenClose();
-    ShowMessage(this, MessageText(Message::DeviceLost, isChinese(), text(IDC_PORT)), QMessageBox::Warning,
-                DeviceLostReason(device, isChinese()));
+    ShowMessage(this, MessageText(Message::DeviceLost, isChinese(), m_controls.port->currentText()),
+                QMessageBox::Warning, DeviceLostReason(device, isChinese()));
 }

@@ -6,13 +6,12 @@
 
 #include "app/ConfigDialog.h"
 #include "app/MessageBox.h"
-#include "resources/ResourceIds.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
 #include "tests/support/ScopedConfigHome.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTimer>
@@ -63,7 +62,7 @@ int main(int argc, char** argv)
     ConfigDialog dialog;
     dialog.show();
     // AutoRepeat and Display Time are checked at start-up.
-    auto* commTest = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_COMM_TEST));
+    QCheckBox* commTest = dialog.controls().commTest;
     commTest->click();
     if (!commTest->isChecked()) {
         std::fprintf(stderr, "the window did not enter the test mode\n");
@@ -71,7 +70,7 @@ int main(int argc, char** argv)
     }
 
     long ticksWithData = 0;
-    auto* receiveBox = qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(IDC_RECEIVE_TEXT));
+    QPlainTextEdit* receiveBox = dialog.controls().receiveText;
     QObject::connect(receiveBox->document(), &QTextDocument::contentsChanged, [&ticksWithData] { ++ticksWithData; });
 
     // The simulator's record of what it got would grow with the run: count it and let it go.

@@ -8,13 +8,12 @@
 
 #include "app/ConfigDialog.h"
 #include "app/MessageBox.h"
-#include "resources/ResourceIds.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventLoopStallProbe.h"
 #include "tests/support/ScopedConfigHome.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -69,11 +68,12 @@ void Measure(const Run& run, int seconds)
     });
     ConfigDialog dialog;
     dialog.show();
-    qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_BAUD))->setCurrentIndex(run.baudEntry);
+    const MainControls& controls = dialog.controls();
+    controls.baud->setCurrentIndex(run.baudEntry);
     dialog.OnSelchangeConfigList();
-    qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(IDC_SEND_TEXT))->setPlainText(QString::fromUtf8(run.sendText));
-    auto* autoRepeat = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_AUTO_REPEAT));
-    auto* commTest = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_COMM_TEST));
+    controls.sendText->setPlainText(QString::fromUtf8(run.sendText));
+    QCheckBox* autoRepeat = controls.autoRepeat;
+    QCheckBox* commTest = controls.commTest;
     commTest->click();
     if (autoRepeat->isChecked() != run.autoRepeat)
         autoRepeat->click();
@@ -83,7 +83,7 @@ void Measure(const Run& run, int seconds)
     }
 
     long showings = 0;
-    auto* receiveBox = qobject_cast<QPlainTextEdit*>(dialog.GetDlgItem(IDC_RECEIVE_TEXT));
+    QPlainTextEdit* receiveBox = controls.receiveText;
     QObject::connect(receiveBox->document(), &QTextDocument::contentsChanged, [&showings] { ++showings; });
 
     // The first second settles; the measure covers the rest.

@@ -1,5 +1,6 @@
 // Both dialogs as their templates build them, before the program touches a control.
 #include "app/DialogBuilder.h"
+#include "app/MainControls.h"
 #include "resources/DialogTemplate.h"
 #include "resources/ResourceIds.h"
 
@@ -13,6 +14,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -127,5 +131,49 @@ TEST(DialogUnits, FollowTheFontActuallyUsed)
                 || QFontInfo(dialog.font()).family().contains("CJK"))
         << QFontInfo(dialog.font()).family().toStdString() << ": a face that shows the Chinese captions";
 }
+
+// The main window's controls are checked against the template once, as the window is
+// built: a row of another kind than the window's control, or a missing row, stops it there.
+struct BrokenRow {
+    const char* name;
+    int id;
+    std::optional<ControlKind> kind; // none: the row is gone
+    const char* refusal;
+};
+
+void PrintTo(const BrokenRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class MainControlsDeathTest : public ::testing::TestWithParam<BrokenRow> {};
+
+TEST_P(MainControlsDeathTest, ABrokenTemplateStopsTheWindowAsItIsBuilt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const BrokenRow& broken = GetParam();
+    DialogTemplate dialogTemplate = ConfigDialogTemplate();
+    auto& rows = dialogTemplate.controls;
+    const auto row
+        = std::find_if(rows.begin(), rows.end(), [&](const ControlTemplate& c) { return c.id == broken.id; });
+    ASSERT_NE(row, rows.end());
+    if (broken.kind)
+        row->kind = *broken.kind;
+    else
+        rows.erase(row);
+
+    QDialog dialog;
+    EXPECT_DEATH(BuildMainWindow(dialog, dialogTemplate), broken.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainControlsDeathTest,
+    ::testing::Values(BrokenRow{"CheckBoxAsPushButton", IDC_COMM_TEST, ControlKind::PushButton,
+                                "IDC_COMM_TEST \\(1032\\) is a QPushButton in the dialog template, not a QCheckBox"},
+                      BrokenRow{"ListAsEdit", IDC_BAUD, ControlKind::Edit,
+                                "IDC_BAUD \\(1011\\) is a QLineEdit in the dialog template"},
+                      BrokenRow{"RowMissing", IDC_SEND, std::nullopt,
+                                "the dialog template has no control 1029 for a QPushButton"}),
+    ::testing::PrintToStringParamName());
 
 } // namespace

@@ -13,18 +13,23 @@ struct ControlState {
     int selection;
 };
 
-std::map<int, ControlState> StateOf(const ConfigDialog& dialog)
+// Every control with an identifier, by its name.
+std::map<QString, ControlState> StateOf(const ConfigDialog& dialog)
 {
-    std::map<int, ControlState> state;
-    for (int id = IDC_CONFIG_TEXT; id <= IDC_DISPLAY_TIME; ++id) {
-        QWidget* widget = dialog.GetDlgItem(id);
-        if (!widget)
+    std::map<QString, ControlState> state;
+    for (QWidget* widget : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!widget->objectName().startsWith("IDC_"))
             continue;
         auto* b = qobject_cast<QAbstractButton*>(widget);
         auto* l = qobject_cast<QComboBox*>(widget);
-        state[id] = {widget->isEnabled(), b && b->isChecked(), l ? l->currentIndex() : -2};
+        state[widget->objectName()] = {widget->isEnabled(), b && b->isChecked(), l ? l->currentIndex() : -2};
     }
     return state;
+}
+
+QWidget* Shown(const CaptionedControl& control)
+{
+    return std::visit([](QWidget* widget) { return widget; }, control);
 }
 
 bool operator==(const ControlState& a, const ControlState& b)
@@ -40,8 +45,9 @@ TEST_F(LanguageTest, TheSwitchRelabelsEveryCaptionAndChangesNothingElse)
 
     click(IDC_LANGUAGE);
     EXPECT_FALSE(dialog.isChinese());
-    for (const Caption& c : CaptionTable())
-        EXPECT_EQ(caption(c.controlId), QString::fromUtf8(c.english)) << c.controlId;
+    for (const Caption& c : CaptionTable(dialog.controls()))
+        EXPECT_EQ(caption(Shown(c.control)), QString::fromUtf8(c.english))
+            << Shown(c.control)->objectName().toStdString();
     EXPECT_EQ(caption(IDC_LABEL_COM_TYPE), "ComType");
     EXPECT_EQ(caption(IDC_LABEL_DATA_BITS), "DataBit");
     EXPECT_EQ(caption(IDC_LABEL_STOP_BITS), "StopBit");
@@ -52,13 +58,15 @@ TEST_F(LanguageTest, TheSwitchRelabelsEveryCaptionAndChangesNothingElse)
     EXPECT_EQ(listText(IDC_PARITY), "None");
 
     auto after = StateOf(dialog);
-    after[IDC_LANGUAGE].checked = true; // the one change the click makes
+    ASSERT_EQ(after.size(), 30u);
+    after["IDC_LANGUAGE"].checked = true; // the one change the click makes
     EXPECT_TRUE(after == before);
 
     click(IDC_LANGUAGE);
     EXPECT_TRUE(dialog.isChinese());
-    for (const Caption& c : CaptionTable())
-        EXPECT_EQ(caption(c.controlId), QString::fromUtf8(c.chinese)) << c.controlId;
+    for (const Caption& c : CaptionTable(dialog.controls()))
+        EXPECT_EQ(caption(Shown(c.control)), QString::fromUtf8(c.chinese))
+            << Shown(c.control)->objectName().toStdString();
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
 }
 

@@ -86,10 +86,11 @@ TEST_F(StartupTest, WithCom1MissingOneChineseWarningPrecedesAClosedPortWindow)
 // box checked or clear.
 std::string PortState(const ConfigDialog& window)
 {
-    QString state = qobject_cast<const QAbstractButton*>(window.GetDlgItem(IDC_OPEN_CLOSE))->text();
-    for (int id : {IDC_CONFIG, IDC_READ, IDC_COMM_TEST})
-        state += window.GetDlgItem(id)->isEnabled() ? " on" : " off";
-    const bool checked = qobject_cast<const QAbstractButton*>(window.GetDlgItem(IDC_COMM_TEST))->isChecked();
+    const MainControls& c = window.controls();
+    QString state = c.openClose->text();
+    for (const QWidget* control : QWidgetList{c.config, c.read, c.commTest})
+        state += control->isEnabled() ? " on" : " off";
+    const bool checked = c.commTest->isChecked();
     return (state + (checked ? " checked" : " clear")).toStdString();
 }
 

@@ -6,22 +6,23 @@
 
 namespace {
 
-using WindowLayoutTest = DialogTest;
-
-// Presses Tab steps times and lists where the focus went.
-QList<int> FocusWalk(qsizetype steps, const ConfigDialog& dialog)
-{
-    QList<int> ids;
-    for (int step = 0; step < steps; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focused = QApplication::focusWidget();
-        for (int id = IDC_CONFIG_TEXT; id <= IDC_DISPLAY_TIME; ++id) {
-            if (dialog.GetDlgItem(id) && dialog.GetDlgItem(id) == focused)
-                ids.append(id);
+class WindowLayoutTest : public DialogTest {
+protected:
+    // Presses Tab steps times and lists where the focus went.
+    QList<int> focusWalk(qsizetype steps) const
+    {
+        QList<int> ids;
+        for (int step = 0; step < steps; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            for (int id = IDC_CONFIG_TEXT; id <= IDC_DISPLAY_TIME; ++id) {
+                if (item(id) && item(id) == focused)
+                    ids.append(id);
+            }
         }
+        return ids;
     }
-    return ids;
-}
+};
 
 TEST_F(WindowLayoutTest, ListsHoldExactlyTheirEntries)
 {
@@ -94,7 +95,7 @@ TEST_F(WindowLayoutTest, FramesNeverCoverTheControlsInsideThem)
 TEST_F(WindowLayoutTest, HiddenControlsStayHiddenAndTabFollowsTemplateOrder)
 {
     addModule();
-    ConfigDialog& dialog = openWindow();
+    openWindow();
     for (int id : {IDC_COM_TYPE, IDC_LABEL_COM_TYPE, IDC_CONFIG_TEXT})
         EXPECT_FALSE(item(id)->isVisible()) << id;
     for (int id : {IDC_FREQUENCY, IDC_LABEL_BAND, IDC_CONFIG_GROUP, IDC_COMM_TEST_GROUP})
@@ -104,7 +105,7 @@ TEST_F(WindowLayoutTest, HiddenControlsStayHiddenAndTabFollowsTemplateOrder)
     const QList<int> expected{IDC_CONFIG,   IDC_READ,      IDC_PORT,         IDC_OPEN_CLOSE, IDC_BAND,
                               IDC_CHANNEL,  IDC_BAUD,      IDC_DATA_BITS,    IDC_PARITY,     IDC_STOP_BITS,
                               IDC_LANGUAGE, IDC_SEND_TEXT, IDC_RECEIVE_TEXT, IDC_COMM_TEST,  IDC_EXIT};
-    EXPECT_EQ(FocusWalk(expected.size(), dialog), expected);
+    EXPECT_EQ(focusWalk(expected.size()), expected);
 
     // With the test mode on, the terminal's controls join the round (leaving the channel
     // list would end the test mode, so the walk starts behind it).
@@ -112,7 +113,7 @@ TEST_F(WindowLayoutTest, HiddenControlsStayHiddenAndTabFollowsTemplateOrder)
     item(IDC_LANGUAGE)->setFocus();
     const QList<int> inTestMode{IDC_SEND_TEXT,    IDC_SEND, IDC_AUTO_REPEAT, IDC_RECEIVE_TEXT, IDC_COMM_TEST,
                                 IDC_DISPLAY_TIME, IDC_EXIT, IDC_PORT,        IDC_OPEN_CLOSE};
-    EXPECT_EQ(FocusWalk(inTestMode.size(), dialog), inTestMode);
+    EXPECT_EQ(focusWalk(inTestMode.size()), inTestMode);
     for (int id : {IDC_COM_TYPE, IDC_LABEL_COM_TYPE, IDC_CONFIG_TEXT})
         EXPECT_FALSE(item(id)->isVisible()) << id;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/DialogFixture.h"
 
+#include "resources/DialogTemplate.h"
+
 #include <QAbstractItemView>
 #include <QTimer>
 
@@ -50,12 +52,25 @@ ConfigDialog& DialogTest::openWindow()
     return *m_dialog;
 }
 
+QWidget* DialogTest::item(int id) const
+{
+    for (const ControlTemplate& row : ConfigDialogTemplate().controls) {
+        if (row.id == id && row.id != IDC_STATIC)
+            return m_dialog->findChild<QWidget*>(QString::fromUtf8(row.name), Qt::FindDirectChildrenOnly);
+    }
+    return nullptr;
+}
+
 QString DialogTest::caption(int id) const
 {
-    QWidget* widget = item(id);
-    if (auto* b = qobject_cast<QAbstractButton*>(widget))
+    return caption(item(id));
+}
+
+QString DialogTest::caption(const QWidget* widget)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(widget))
         return b->text();
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
     return widget->property("title").toString();
 }

@@ -12,11 +12,14 @@
 #include "tests/support/ScopedConfigHome.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,10 +50,12 @@ protected:
     // Builds and shows the window: start-up runs as the user would see it.
     ConfigDialog& openWindow();
 
-    QWidget* item(int id) const { return m_dialog->GetDlgItem(id); }
+    // A control by its identifier, found as outside tools find it: by the identifier's name.
+    QWidget* item(int id) const;
     QComboBox* list(int id) const { return qobject_cast<QComboBox*>(item(id)); }
     QAbstractButton* button(int id) const { return qobject_cast<QAbstractButton*>(item(id)); }
     QString caption(int id) const;
+    static QString caption(const QWidget* widget);
     QString listText(int id) const { return list(id)->currentText(); }
     QString configText() const { return qobject_cast<QLineEdit*>(item(IDC_CONFIG_TEXT))->text(); }
     QString frequency() const { return qobject_cast<QLabel*>(item(IDC_FREQUENCY))->text(); }
