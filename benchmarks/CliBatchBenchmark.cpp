@@ -1,7 +1,8 @@
-// Times one tavrin-cli write of twelve simulated modules against one write of a single
-// module, in the same run: with every port on its own thread, twelve should take hardly
-// longer than one. Each write reads the module, writes it and reads it back; the program's
-// start is in both figures.
+// Times one tavrin-cli write of 12, 32 and 64 simulated modules against one write of a
+// single module, in the same run: with every port on its own thread, a batch should take
+// hardly longer than one. Each write reads the module, writes it and reads it back; the
+// program's start is in every figure. COM1 to COM12 are linked in a ports folder; the
+// modules beyond are named by their device paths.
 //
 // Usage: cli_batch_benchmark [rounds]
 
@@ -23,7 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-constexpr int kModules = 12;
+constexpr int kBatchSizes[] = {1, 12, 32, 64};
+constexpr int kListedPorts = 12;
 
 // One write of the ports to the channel given; its time, or a message and exit on failure.
 double TimedWrite(const std::vector<std::string>& ports, int channel)
@@ -54,6 +56,7 @@ double Median(std::vector<double> times)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    constexpr int kModules = kBatchSizes[std::size(kBatchSizes) - 1];
 
     ScopedConfigHome configHome;
     std::vector<std::unique_ptr<sim::ModuleSimulator>> modules;
@@ -65,23 +68,31 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot start a simulator: %s\n", modules.back()->startError().message().c_str());
             return 1;
         }
+        if (number > kListedPorts) {
+            ports.push_back(modules.back()->devicePath());
+            continue;
+        }
         ports.push_back("COM" + std::to_string(number));
         links.push_back(std::make_unique<sim::PortLink>(ports.back(), modules.back()->devicePath()));
     }
 
-    std::vector<double> one;
-    std::vector<double> twelve;
+    std::vector<std::vector<double>> times(std::size(kBatchSizes));
     for (int round = 0; round < rounds; ++round) {
-        // A channel of its own each time, so that every write changes the module.
-        one.push_back(TimedWrite({ports.front()}, 2 * round + 1));
-        twelve.push_back(TimedWrite(ports, 2 * round + 2));
+        for (std::size_t size = 0; size < std::size(kBatchSizes); ++size) {
+            // A channel of its own each time, so that every write changes the modules.
+            const int channel = static_cast<int>((round * std::size(kBatchSizes) + size) % 90) + 1;
+            times[size].push_back(TimedWrite({ports.begin(), ports.begin() + kBatchSizes[size]}, channel));
+        }
     }
-    const double oneMedian = Median(one);
-    const double twelveMedian = Median(twelve);
-    std::printf("write, 1 port:   median %6.1f ms  best %6.1f ms  worst %6.1f ms  (%d rounds)\n", oneMedian,
-                *std::min_element(one.begin(), one.end()), *std::max_element(one.begin(), one.end()), rounds);
-    std::printf("write, %d ports: median %6.1f ms  best %6.1f ms  worst %6.1f ms\n", kModules, twelveMedian,
-                *std::min_element(twelve.begin(), twelve.end()), *std::max_element(twelve.begin(), twelve.end()));
-    std::printf("ratio %.2f (target at most 1.20)\n", twelveMedian / oneMedian);
+    const double one = Median(times[0]);
+    for (std::size_t size = 0; size < std::size(kBatchSizes); ++size) {
+        std::printf("write, %2d port(s): median %6.1f ms  best %6.1f ms  worst %6.1f ms", kBatchSizes[size],
+                    Median(times[size]), *std::min_element(times[size].begin(), times[size].end()),
+                    *std::max_element(times[size].begin(), times[size].end()));
+        if (size == 0)
+            std::printf("  (%d rounds)\n", rounds);
+        else
+            std::printf("  ratio %.2f (target at most 1.20)\n", Median(times[size]) / one);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/PlanFile.h"
 #include "cli/PortArgument.h"
+#include "cli/Shown.h"
 #include "cli/UsageError.h"
 
 #include <QCommandLineParser>
@@ -47,7 +48,7 @@ Language LanguageAsked(const QStringList& arguments)
             throw UsageError{
                 Language(EnvironmentAsksChinese())
                     .pick("--lang：未知的语言“%1”；可用：zh, en", "--lang: unknown language “%1”; allowed: zh, en")
-                    .arg(value)};
+                    .arg(Shown(value))};
         return Language(value == QLatin1String("zh"));
     }
     return Language(EnvironmentAsksChinese());
@@ -103,17 +104,16 @@ std::vector<PortTask> TasksFromCommandLine(const QCommandLineParser& parser, con
                language);
     const ConfigEdit edit = command == Command::Write ? EditFromOptions(parser, language) : ConfigEdit();
     std::vector<PortTask> tasks;
-    QStringList ports;
+    DistinctPorts ports;
     for (const QString& word : portWords) {
         tasks.push_back({PortArgument(word, QString(), language), edit});
-        ports << tasks.back().port;
+        ports.add(tasks.back().port, QString(), language);
     }
-    CheckDistinctDevices(ports, QStringList(ports.size(), QString()), language);
     return tasks;
 }
 
 std::vector<PortTask> TasksFromPlan(const QCommandLineParser& parser, const QStringList& portWords,
-                                    const Language& language)
+                                    const Language& language, const std::atomic<bool>& interrupted)
 {
     const bool fieldGiven = std::any_of(ConfigEdit::optionNames().begin(), ConfigEdit::optionNames().end(),
                                         [&parser](const QString& option) { return parser.isSet(option); });
@@ -122,12 +122,12 @@ std::vector<PortTask> TasksFromPlan(const QCommandLineParser& parser, const QStr
                language.pick("串口和值都来自计划文件：不要再在命令行上给出",
                              "the ports and their values come from the plan file: give none on the command line"),
                language);
-    return ReadPlan(parser.value(QStringLiteral("plan")), language);
+    return ReadPlan(parser.value(QStringLiteral("plan")), language, interrupted);
 }
 
 } // namespace
 
-Request ParseArguments(const QStringList& arguments)
+Request ParseArguments(const QStringList& arguments, const std::atomic<bool>& interrupted)
 {
     const Language language = LanguageAsked(arguments);
     QCommandLineParser parser;
@@ -145,7 +145,7 @@ Request ParseArguments(const QStringList& arguments)
     if (!parser.parse(arguments)) {
         QStringList unknown;
         for (const QString& name : parser.unknownOptionNames())
-            unknown << Dashed(name);
+            unknown << Shown(Dashed(name));
         FailAt(QString(),
                unknown.isEmpty()
                    ? parser.errorText()
@@ -167,7 +167,7 @@ Request ParseArguments(const QStringList& arguments)
     if (command == kCommands.end())
         FailAt(QString(),
                (commandName.isEmpty() ? language.pick("没有给出命令", "no command given")
-                                      : language.pick("未知的命令“%1”", "unknown command “%1”").arg(commandName))
+                                      : language.pick("未知的命令“%1”", "unknown command “%1”").arg(Shown(commandName)))
                    + language.pick("；可用：ports, read, write, scan", "; allowed: ports, read, write, scan"),
                language);
     request.command = command->second;
@@ -175,6 +175,8 @@ Request ParseArguments(const QStringList& arguments)
     request.json = parser.isSet(QStringLiteral("json"));
     request.dryRun = parser.isSet(QStringLiteral("dry-run"));
     request.logPath = parser.value(QStringLiteral("log"));
+    if (parser.isSet(QStringLiteral("log")) && request.logPath.isEmpty())
+        FailAt(QStringLiteral("--log"), language.pick("没有给出文件", "no file given"), language);
 
     if (request.command == Command::Ports || request.command == Command::Scan) {
         if (!words.isEmpty())
@@ -183,7 +185,7 @@ Request ParseArguments(const QStringList& arguments)
                        .arg(commandName),
                    language);
     } else if (parser.isSet(QStringLiteral("plan"))) {
-        request.tasks = TasksFromPlan(parser, words, language);
+        request.tasks = TasksFromPlan(parser, words, language, interrupted);
     } else {
         request.tasks = TasksFromCommandLine(parser, words, request.command, language);
     }
@@ -220,8 +222,9 @@ QString HelpText()
                           "  --text HEX14        all seven bytes as 14 hexadecimal digits, alone\n"
                           "\n"
                           "Options:\n"
-                          "  --plan FILE         write: a CSV file, a header row (port and field names without\n"
-                          "                      dashes), then a row per port\n"
+                          "  --plan FILE         write: a CSV file ('-' for standard input), a header row (port\n"
+                          "                      and field names without dashes), then a row per port; at most\n"
+                          "                      10000 rows and 1 MiB\n"
                           "  --dry-run           write: read and show what would be written; write nothing\n"
                           "  --json              one JSON object per port per line\n"
                           "  --log FILE          read, write: append one JSON line per port to FILE\n"
@@ -229,7 +232,15 @@ QString HelpText()
                           "  -h, --help          show this help\n"
                           "  --version           show the version\n"
                           "\n"
-                          "Exit status: 0 every port succeeded; 1 a module failed; 2 a port could not be opened,\n"
-                          "or the log not written; 64 the arguments were wrong; 128+N stopped by signal N (130 for\n"
-                          "Ctrl+C).\n");
+                          "Exit status:\n"
+                          "  0    every port succeeded\n"
+                          "  1    a module failed\n"
+                          "  2    a port could not be opened\n"
+                          "  64   the arguments or the plan were wrong\n"
+                          "  66   the plan could not be read\n"
+                          "  71   too few file descriptors for the ports named (ulimit -n)\n"
+                          "  73   the log could not be opened\n"
+                          "  74   the results or the log could not be written\n"
+                          "  128+N  stopped by signal N: 129 SIGHUP, 130 Ctrl+C, 143 SIGTERM; every port\n"
+                          "       still has its record\n");
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 enum class Command { Help, Version, Ports, Read, Write, Scan };
@@ -18,9 +19,10 @@ struct Request {
     bool chinese = false;
 };
 
-// Reads the command line as QCoreApplication gives it, program name first. Throws a
+// Reads the command line as QCoreApplication gives it, program name first, and a plan file
+// if it names one; reading the plan stops when the program is interrupted. Throws a
 // UsageError, in the language asked for, for anything it cannot act on; the text names
 // what is allowed.
-Request ParseArguments(const QStringList& arguments);
+Request ParseArguments(const QStringList& arguments, const std::atomic<bool>& interrupted);
 
 QString HelpText();

@@ -4,6 +4,12 @@
 #include "config/HexCodec.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,10 +30,26 @@ const char* OperationName(Operation operation)
 
 } // namespace
 
+AuditLog::~AuditLog()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 bool AuditLog::open(const QString& path)
 {
-    m_file.setFileName(path);
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    const QByteArray file = QFile::encodeName(path);
+    // Without O_NONBLOCK, opening a FIFO would wait for a reader, perhaps for ever; with
+    // it, such an open fails at once (ENXIO). Writes then wait as usual.
+    m_fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        m_error = errno;
+        struct stat status {};
+        m_noReader = m_error == ENXIO && ::stat(file.constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+        return false;
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
 }
 
 bool AuditLog::append(const PortResult& result)
@@ -47,5 +69,20 @@ bool AuditLog::append(const PortResult& result)
         {"result", QLatin1String(OutcomeCode(result.outcome))},
     };
     const QByteArray line = JsonLine(entry);
-    return m_file.write(line) == line.size() && m_file.flush();
+    ssize_t written = -1;
+    do
+        written = ::write(m_fd, line.constData(), static_cast<std::size_t>(line.size()));
+    while (written < 0 && errno == EINTR);
+    if (written == line.size())
+        return true;
+    // A part of the line means the file system is full.
+    m_error = written < 0 ? errno : ENOSPC;
+    return false;
+}
+
+QString AuditLog::errorText(const Language& language) const
+{
+    if (m_noReader)
+        return language.pick("这是一个没有程序在读取的 FIFO", "it is a FIFO that no program reads from");
+    return qt_error_string(m_error);
 }

@@ -1,20 +1,32 @@
 #pragma once
 
+#include "cli/Language.h"
 #include "cli/PortResult.h"
 
-#include <QFile>
+#include <QString>
 
 // The audit trail a production bench keeps: one JSON line per port and operation, appended
 // to a file that is never truncated: time (UTC), port, device, operation, before, after
 // (configuration texts, null when unknown) and result (an outcome code, or ok).
 class AuditLog {
 public:
-    // Opens the file for appending, making it if need be; false when it cannot.
+    AuditLog() = default;
+    ~AuditLog();
+    AuditLog(const AuditLog&) = delete;
+    AuditLog& operator=(const AuditLog&) = delete;
+
+    // Opens the file for appending, making it if need be; false when it cannot. It never
+    // waits: a FIFO that no program reads from is refused at once.
     bool open(const QString& path);
-    // Appends one line and hands it to the system at once; false when that fails.
+    // Appends one line with a single write, so that the line is whole in the file or not
+    // there, and another program appending at the same time never splits it; the system
+    // has it at once. False when that fails.
     bool append(const PortResult& result);
-    QString errorText() const { return m_file.errorString(); }
+    // Why the last open or append failed.
+    QString errorText(const Language& language) const;
 
 private:
-    QFile m_file;
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_noReader = false; // the file is a FIFO that no program reads from
 };

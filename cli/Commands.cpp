@@ -2,24 +2,28 @@
 
 #include "cli/AuditLog.h"
 #include "cli/Console.h"
+#include "cli/DescriptorLimit.h"
 #include "cli/HumanOutput.h"
 #include "cli/JsonOutput.h"
 #include "cli/ParallelRun.h"
 #include "cli/PortJob.h"
+#include "cli/Shown.h"
 #include "serial/PortLocation.h"
 
 #include <QSet>
 
+#include <sysexits.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-// Runs the tasks at once. With more than one port and a person watching standard error, a
-// line there tells of each port as it finishes; then finished has it.
+// Runs the tasks at once and hands each result to finished as soon as its port is done. With
+// more than one port and a person watching standard error, a line there tells of each port
+// as it finishes. The results, in the order of the tasks.
 std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Language& language,
                                const std::atomic<bool>& interrupted,
-                               const std::function<void(const PortResult&)>& finished = {})
+                               const std::function<void(const PortResult&)>& finished)
 {
     std::vector<std::function<PortResult()>> jobs;
     for (const PortTask& task : tasks)
@@ -30,19 +34,42 @@ std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation ope
         ++count;
         if (progress)
             PrintError(ProgressLine(result, count, static_cast<int>(tasks.size()), language));
-        if (finished)
-            finished(result);
+        finished(result);
     });
 }
 
-void PrintResults(const std::vector<PortResult>& results, bool json, const Language& language)
-{
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (json)
-            PrintOut(ResultJsonLine(results[i], language));
-        else
-            PrintOut((i > 0 ? QStringLiteral("\n") : QString()) + ResultBlock(results[i], language));
+// Prints each port's result as it comes, in the order the ports finish, so that a run cut
+// short has still printed every port that was done: a JSON line, or a block for a person,
+// a blank line between blocks.
+class ResultPrinter {
+public:
+    ResultPrinter(bool json, const Language& language)
+        : m_json(json)
+        , m_language(language)
+    {
     }
+
+    void print(const PortResult& result)
+    {
+        if (m_json)
+            PrintOut(ResultJsonLine(result, m_language));
+        else
+            PrintOut((m_printed++ > 0 ? QStringLiteral("\n") : QString()) + ResultBlock(result, m_language));
+    }
+
+private:
+    const bool m_json;
+    const Language& m_language;
+    int m_printed = 0;
+};
+
+// Whether the ports can all be worked on at once; says why not on standard error.
+bool DescriptorsSuffice(std::size_t ports, const Language& language)
+{
+    const std::optional<QString> shortage = DescriptorShortage(ports, language);
+    if (shortage)
+        PrintError(*shortage);
+    return !shortage;
 }
 
 } // namespace
@@ -65,23 +92,26 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
     AuditLog log;
     if (!request.logPath.isEmpty() && !log.open(request.logPath)) {
         PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
-                       .arg(request.logPath, log.errorText()));
-        return 2;
+                       .arg(Shown(request.logPath), log.errorText(language)));
+        return EX_CANTCREAT;
     }
+    if (!DescriptorsSuffice(request.tasks.size(), language))
+        return EX_OSERR;
     Operation operation = Operation::Read;
     if (request.command == Command::Write)
         operation = request.dryRun ? Operation::DryRun : Operation::Write;
-    // Each port's line goes to the log as it finishes: a run cut short still leaves its trail.
+    // Each port's line goes to the log, then its result to standard output, as it finishes:
+    // a run cut short still leaves its trail.
+    ResultPrinter printer(request.json, language);
     bool logFailed = false;
-    const auto logLine = [&](const PortResult& result) {
-        if (request.logPath.isEmpty() || log.append(result) || std::exchange(logFailed, true))
-            return;
-        PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                       .arg(log.errorText()));
+    const auto record = [&](const PortResult& result) {
+        if (!request.logPath.isEmpty() && !log.append(result) && !std::exchange(logFailed, true))
+            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
+                           .arg(log.errorText(language)));
+        printer.print(result);
     };
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, logLine);
-    PrintResults(results, request.json, language);
-    return logFailed ? 2 : ExitStatus(results);
+    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, record);
+    return logFailed ? EX_IOERR : ExitStatus(results);
 }
 
 int Scan(const Request& request, const std::atomic<bool>& interrupted)
@@ -97,13 +127,17 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
             tasks.push_back({location.name, ConfigEdit()});
         }
     }
-    std::vector<PortResult> answered;
-    for (PortResult& result : RunAll(tasks, Operation::Read, language, interrupted)) {
-        if (result.ok())
-            answered.push_back(std::move(result));
-    }
-    PrintResults(answered, request.json, language);
-    if (answered.empty() && !request.json)
+    if (!DescriptorsSuffice(tasks.size(), language))
+        return EX_OSERR;
+    ResultPrinter printer(request.json, language);
+    bool answered = false;
+    RunAll(tasks, Operation::Read, language, interrupted, [&](const PortResult& result) {
+        if (result.ok()) {
+            printer.print(result);
+            answered = true;
+        }
+    });
+    if (!answered && !request.json)
         PrintError(language.pick("空闲的串口上没有模块响应。\n", "No module answered on a free port.\n"));
-    return answered.empty() ? 1 : 0;
+    return answered ? 0 : 1;
 }

@@ -4,11 +4,12 @@
 
 #include <atomic>
 
-// The commands that touch ports. Each prints its results and gives the exit status.
+// The commands that touch ports. Each prints its results, a port's as soon as that port is
+// done, and gives the exit status (sysexits.h for what is not a port's own failure).
 
 // ports: COM1 to COM12, their devices and states.
 int ListPorts(const Request& request);
-// read and write: every port of the request at once.
+// read and write: every port of the request at once, each logged as it finishes.
 int RunTasks(const Request& request, const std::atomic<bool>& interrupted);
 // scan: a read on every listed port that leads to a device, at once; shows the ports where a
 // module answered. 0 when one did, 1 when none did.

@@ -1,6 +1,7 @@
 #include "cli/ConfigEdit.h"
 
 #include "cli/ConfigFields.h"
+#include "cli/Shown.h"
 #include "cli/UsageError.h"
 #include "config/BandTable.h"
 #include "config/HexCodec.h"
@@ -75,7 +76,7 @@ void ConfigEdit::set(const QString& option, const QString& value, const QString&
                    language
                        .pick("“%1”不是信道号；可用：0 到 255（视频段而定）",
                              "“%1” is not a channel number; allowed: 0 to 255, as the band has them")
-                       .arg(value),
+                       .arg(Shown(value)),
                    language);
         m_bytes[ChannelField] = static_cast<std::uint8_t>(channel);
     } else if (option == QLatin1String("mhz")) {
@@ -95,7 +96,7 @@ void ConfigEdit::setCoded(const QString& option, const QString& value, const QSt
     if (!entry)
         FailAt(where,
                language.pick("未知的%1“%2”；可用：%3", "unknown %1 “%2”; allowed: %3")
-                   .arg(language.pick(field.chineseLabel, field.englishLabel), value,
+                   .arg(language.pick(field.chineseLabel, field.englishLabel), Shown(value),
                         field.names.join(QLatin1String(", "))),
                language);
     m_bytes[field.field] = CodeForEntry(field.codes, *entry);
@@ -123,7 +124,7 @@ void ConfigEdit::setFrequency(const QString& value, const QString& where, const 
            language
                .pick("“%1”不是信道频率；可用：%2，步进 %3 MHz",
                      "“%1” is not a channel frequency; allowed: %2, in steps of %3 MHz")
-               .arg(value, BandRanges(), QString::number(kChannelStep, 'f', 4)),
+               .arg(Shown(value), BandRanges(), QString::number(kChannelStep, 'f', 4)),
            language);
 }
 
@@ -135,7 +136,7 @@ void ConfigEdit::setText(const QString& value, const QString& where, const Langu
     if (!hex)
         FailAt(where,
                language.pick("“%1”不是 14 位十六进制数字（0-9、A-F）", "“%1” is not 14 hexadecimal digits (0-9, A-F)")
-                   .arg(value),
+                   .arg(Shown(value)),
                language);
     ModuleConfig config{};
     HexToBytes(value.toStdString(), config, kConfigTextLength);

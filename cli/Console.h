@@ -3,24 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdio>
-
 // Standard output carries the results, and nothing else, for scripts; standard error the
-// rest. Both get UTF-8 and are flushed at once, so that lines of the two never mix.
-inline void PrintOut(const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
+// rest. Both get UTF-8 and are flushed at once, so that lines of the two never mix and a
+// result is out as soon as it is printed.
 
-inline void PrintOut(const QString& text)
-{
-    PrintOut(text.toUtf8());
-}
+// False when the bytes could not all be written; the first such failure is kept.
+bool PrintOut(const QByteArray& bytes);
+bool PrintOut(const QString& text);
+// The system's words for the first failure to write standard output; empty while there was none.
+QString OutputFailure();
 
-inline void PrintError(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
-}
+// Nowhere is left to tell of a failure here: it goes unremarked.
+void PrintError(const QString& text);

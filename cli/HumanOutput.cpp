@@ -2,6 +2,7 @@
 
 #include "cli/ConfigFields.h"
 #include "cli/ResultMessage.h"
+#include "cli/Shown.h"
 #include "config/HexCodec.h"
 
 #include <utility>
@@ -48,8 +49,8 @@ std::vector<FieldLine> FieldLines(const ModuleConfig& config, const Language& la
 QString PortHeading(const PortResult& result)
 {
     if (result.device.isEmpty() || result.device == result.port)
-        return result.port;
-    return QStringLiteral("%1 (%2)").arg(result.port, result.device);
+        return Shown(result.port);
+    return QStringLiteral("%1 (%2)").arg(Shown(result.port), Shown(result.device));
 }
 
 } // namespace
@@ -75,7 +76,7 @@ QString ProgressLine(const PortResult& result, int finished, int total, const La
     return QStringLiteral("[%1/%2] %3: %4\n")
         .arg(finished)
         .arg(total)
-        .arg(result.port, ResultMessage(result, language));
+        .arg(Shown(result.port), ResultMessage(result, language));
 }
 
 QString StatusLine(const PortStatus& status, const Language& language)

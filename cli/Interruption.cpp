@@ -11,6 +11,7 @@ sigset_t StopSignals()
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP); // a dropped SSH session: the ports still get their records
     return signals;
 }
 
@@ -18,6 +19,9 @@ sigset_t StopSignals()
 
 Interruption::Interruption()
 {
+    // A reader that goes away (a closed pipe) makes writes to it fail instead of ending the
+    // program half-way through a write to a module, with the rest of the records unlogged.
+    std::signal(SIGPIPE, SIG_IGN);
     const sigset_t signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     m_watcher = std::thread([this, signals] {

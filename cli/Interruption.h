@@ -3,9 +3,10 @@
 #include <atomic>
 #include <thread>
 
-// Ctrl+C (SIGINT) and SIGTERM. Both are blocked in every thread and taken by a thread of
-// their own with sigwait, so that no work is done in a signal handler: a signal taken sets
-// the flag, which the port jobs look at on every read.
+// Ctrl+C (SIGINT), SIGTERM and SIGHUP. They are blocked in every thread and taken by a
+// thread of their own with sigwait, so that no work is done in a signal handler: a signal
+// taken sets the flag, which the port jobs and every other wait look at. SIGPIPE is
+// ignored: a write to a closed pipe fails, and the program goes on.
 class Interruption {
 public:
     // Make it before any other thread starts: threads take over the blocked signals.

@@ -1,10 +1,10 @@
 #include "cli/PlanFile.h"
 
 #include "cli/CsvReader.h"
+#include "cli/PlanInput.h"
 #include "cli/PortArgument.h"
+#include "cli/Shown.h"
 #include "cli/UsageError.h"
-
-#include <QFile>
 
 namespace {
 
@@ -16,16 +16,14 @@ QStringList CheckedHeader(const CsvRecord& header, const QString& file, const La
     QStringList columns;
     for (const QString& cell : header.cells) {
         const QString column = cell.toLower();
-        const QString where = language.pick("%1，第 %2 列", "%1, column %2")
-                                  .arg(FileLine(file, header.line, language))
-                                  .arg(columns.size() + 1);
+        const QString where = FileLineColumn(file, header.line, columns.size() + 1, language);
         if (!allowed.contains(column))
             FailAt(where,
                    language.pick("未知的列“%1”；可用：%2", "unknown column “%1”; allowed: %2")
-                       .arg(cell, allowed.join(QLatin1String(", "))),
+                       .arg(Shown(cell), allowed.join(QLatin1String(", "))),
                    language);
         if (columns.contains(column))
-            FailAt(where, language.pick("列“%1”出现了两次", "column “%1” is named twice").arg(cell), language);
+            FailAt(where, language.pick("列“%1”出现了两次", "column “%1” is named twice").arg(Shown(cell)), language);
         columns << column;
     }
     if (!columns.contains(kPortColumn))
@@ -64,25 +62,29 @@ PortTask RowTask(const CsvRecord& row, const QStringList& columns, const QString
 
 } // namespace
 
-std::vector<PortTask> ReadPlan(const QString& path, const Language& language)
+std::vector<PortTask> ReadPlan(const QString& path, const Language& language, const std::atomic<bool>& interrupted)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        FailAt(path, language.pick("无法读取：%1", "cannot be read: %1").arg(file.errorString()), language);
-    const std::vector<CsvRecord> records = ReadCsv(QString::fromUtf8(file.readAll()), path, language);
-    if (records.size() < 2)
-        FailAt(path, language.pick("计划需要一行表头和至少一行数据", "a plan needs a header row and at least one row"),
-               language);
-
-    const QStringList columns = CheckedHeader(records.front(), path, language);
+    const QString file = path == QLatin1String("-") ? language.pick("标准输入", "standard input") : Shown(path);
+    QStringList columns;
     std::vector<PortTask> tasks;
-    QStringList ports;
-    QStringList wheres;
-    for (auto row = records.begin() + 1; row != records.end(); ++row) {
-        tasks.push_back(RowTask(*row, columns, path, language));
-        ports << tasks.back().port;
-        wheres << FileLine(path, row->line, language);
-    }
-    CheckDistinctDevices(ports, wheres, language);
+    DistinctPorts ports;
+    // Each row is checked as soon as it is whole.
+    CsvReader csv(file, language, [&](const CsvRecord& record) {
+        if (columns.isEmpty()) {
+            columns = CheckedHeader(record, file, language);
+            return;
+        }
+        if (tasks.size() == kPlanMaxRows)
+            FailAt(FileLine(file, record.line, language),
+                   language.pick("计划最多只能有 %1 行", "a plan may have at most %1 rows").arg(kPlanMaxRows),
+                   language);
+        tasks.push_back(RowTask(record, columns, file, language));
+        ports.add(tasks.back().port, FileLine(file, record.line, language), language);
+    });
+    ReadPlanInput(path, file, language, interrupted, [&csv](QStringView text) { csv.read(text); });
+    csv.finish();
+    if (tasks.empty())
+        FailAt(file, language.pick("计划需要一行表头和至少一行数据", "a plan needs a header row and at least one row"),
+               language);
     return tasks;
 }

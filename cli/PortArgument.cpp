@@ -1,5 +1,6 @@
 #include "cli/PortArgument.h"
 
+#include "cli/Shown.h"
 #include "cli/UsageError.h"
 #include "serial/PortLocation.h"
 
@@ -17,27 +18,24 @@ QString PortArgument(const QString& text, const QString& where, const Language& 
            language
                .pick("“%1”不是串口；可用：COM1 到 COM12，或 /dev 下的设备路径（如 /dev/ttyUSB0）",
                      "“%1” is not a port; allowed: COM1 to COM12, or a device path under /dev (such as /dev/ttyUSB0)")
-               .arg(text),
+               .arg(Shown(text)),
            language);
 }
 
-void CheckDistinctDevices(const QStringList& ports, const QStringList& wheres, const Language& language)
+void DistinctPorts::add(const QString& port, const QString& where, const Language& language)
 {
-    QStringList devices;
-    for (const QString& port : ports) {
-        const QString device = LocatePort(port).shownDevice();
-        const qsizetype earlier = devices.indexOf(device);
-        if (earlier >= 0) {
-            const QString other = wheres[earlier].isEmpty()
-                ? ports[earlier]
-                : QStringLiteral("%1 (%2)").arg(ports[earlier], wheres[earlier]);
-            FailAt(wheres[devices.size()],
-                   language
-                       .pick("%1 与 %2 是同一个设备 %3；每个设备只能给一次",
-                             "%1 is the same device as %2: %3; give each device once")
-                       .arg(port, other, device),
-                   language);
-        }
-        devices << device;
+    const QString device = LocatePort(port).shownDevice();
+    const auto earlier = m_byDevice.constFind(device);
+    if (earlier != m_byDevice.cend()) {
+        const QString other = earlier->where.isEmpty()
+            ? Shown(earlier->port)
+            : QStringLiteral("%1 (%2)").arg(Shown(earlier->port), earlier->where);
+        FailAt(where,
+               language
+                   .pick("%1 与 %2 是同一个设备 %3；每个设备只能给一次",
+                         "%1 is the same device as %2: %3; give each device once")
+                   .arg(Shown(port), other, Shown(device)),
+               language);
     }
+    m_byDevice.insert(device, {port, where});
 }

@@ -2,8 +2,8 @@
 
 #include "cli/Language.h"
 
+#include <QHash>
 #include <QString>
-#include <QStringList>
 
 // A port as the user names it: one of COM1 to COM12 in any letter case, given back as the
 // program lists it ("com3" is "COM3"), or a device path under /dev ("/dev/ttyUSB0", a link
@@ -11,5 +11,18 @@
 // line or a plan file never leads the program outside the device folder.
 QString PortArgument(const QString& text, const QString& where, const Language& language);
 
-// Throws a UsageError when two of the ports lead to one device; wheres say where each port was given.
-void CheckDistinctDevices(const QStringList& ports, const QStringList& wheres, const Language& language);
+// The ports of a run, taken one by one as they are given: two that lead to one device are
+// refused as soon as the second comes.
+class DistinctPorts {
+public:
+    // Throws a UsageError when the port leads to the device of a port added before; where
+    // says where it was given ("plan.csv, line 3"), empty for the command line.
+    void add(const QString& port, const QString& where, const Language& language);
+
+private:
+    struct Given {
+        QString port;
+        QString where;
+    };
+    QHash<QString, Given> m_byDevice;
+};

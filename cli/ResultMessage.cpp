@@ -1,6 +1,7 @@
 #include "cli/ResultMessage.h"
 
 #include "app/Messages.h"
+#include "cli/Shown.h"
 
 QString ResultMessage(const PortResult& result, const Language& language)
 {
@@ -21,8 +22,8 @@ QString ResultMessage(const PortResult& result, const Language& language)
     case Outcome::Busy:
     case Outcome::NoPermission:
     case Outcome::Io:
-        return MessageText(Message::OpenFailed, chinese, result.port) + QLatin1Char(' ')
-            + OpenFailureReason(OpenFailureOf(result.outcome), result.device, result.openErrorText, chinese);
+        return MessageText(Message::OpenFailed, chinese, Shown(result.port)) + QLatin1Char(' ')
+            + OpenFailureReason(OpenFailureOf(result.outcome), Shown(result.device), result.openErrorText, chinese);
     case Outcome::RefusedSettings: return MessageText(Message::PortConfigError, chinese);
     case Outcome::Interrupted:
         return result.operation == Operation::Write

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <sysexits.h>
 
 namespace {
 
@@ -33,6 +35,12 @@ std::vector<std::string> Lines(const std::string& path)
     return lines;
 }
 
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(CliTest, FourPortsAtOnceEachWithItsOwnResult)
 {
     sim::ModuleSimulator& first = addModule("COM1");
@@ -46,10 +54,10 @@ TEST_F(CliTest, FourPortsAtOnceEachWithItsOwnResult)
     EXPECT_EQ(r.status, 2) << "a port that could not be opened outweighs a silent module\n" << r.err;
     const std::vector<QJsonObject> lines = r.json();
     ASSERT_EQ(lines.size(), 4u) << r.out;
-    // In the order given, whatever order they finished in.
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i]["port"], QStringLiteral("COM%1").arg(i + 1));
+    // In the order they finished: the busy port at once, before those that waited for their module.
+    EXPECT_EQ(lines[0]["port"], "COM4");
     std::map<QString, QJsonObject> results = ByPort(lines);
+    ASSERT_EQ(results.size(), 4u) << "each port once";
     EXPECT_EQ(results["COM1"]["ok"], true);
     EXPECT_EQ(results["COM2"]["ok"], true);
     EXPECT_EQ(results["COM3"]["error"], "timeout");
@@ -112,12 +120,10 @@ TEST_F(CliTest, ScanFindsTheModulesOnFreePorts)
     const CliRun r = run({"scan", "--json"});
 
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<QJsonObject> lines = r.json();
-    ASSERT_EQ(lines.size(), 2u) << r.out;
-    EXPECT_EQ(lines[0]["port"], "COM2");
-    EXPECT_EQ(lines[0]["config"].toObject()["text"], "0305020A080102");
-    EXPECT_EQ(lines[1]["port"], "COM5");
-    EXPECT_EQ(lines[1]["config"].toObject()["text"], "046E0004080001");
+    ASSERT_EQ(r.json().size(), 2u) << r.out;
+    std::map<QString, QJsonObject> lines = ByPort(r.json());
+    EXPECT_EQ(lines["COM2"]["config"].toObject()["text"], "0305020A080102");
+    EXPECT_EQ(lines["COM5"]["config"].toObject()["text"], "046E0004080001");
     EXPECT_TRUE(held.activity().received().empty()) << "a busy port is not tried";
 }
 
@@ -168,28 +174,201 @@ TEST_F(CliTest, LogAppendsALinePerPortAndKeepsWhatWasThere)
     EXPECT_EQ(readEntry["after"], "042A0004080001");
 }
 
-TEST_F(CliTest, ALogThatCannotBeWrittenIsExitStatusTwoButTheResultIsShown)
+TEST_F(CliTest, ALogThatCannotBeWrittenIsAnInputOutputErrorButTheResultIsShown)
 {
     addModule("COM1");
 
     const CliRun r = run({"read", "COM1", "--json", "--log", "/dev/full"});
 
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot write to the log"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, EX_IOERR);
+    EXPECT_NE(r.err.find("cannot write to the log: No space left on device"), std::string::npos) << r.err;
     ASSERT_EQ(r.json().size(), 1u);
     EXPECT_EQ(r.json()[0]["ok"], true);
 }
 
-TEST_F(CliTest, ALogThatCannotBeOpenedTouchesNoPort)
+TEST_F(CliTest, ALogOnTheNullDeviceIsTakenWithoutAWord)
 {
     addModule("COM1");
 
-    const CliRun r
-        = run({"write", "COM1", "--channel", "42", "--log", (configHome.path() / "no/such/folder").string()});
+    const CliRun r = run({"read", "COM1", "--json", "--log", "/dev/null"});
 
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot open the log"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.json().size(), 1u);
+}
+
+struct UnwritableCase {
+    const char* name;
+    const char* script; // runs tavrin-cli as "$0" "$@"
+    std::vector<std::string> arguments;
+    const char* said;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CliUnwritableOutputTest : public CliTest, public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(CliUnwritableOutputTest, IsAnInputOutputErrorAndTheLogStillHasEveryPort)
+{
+    addModule("COM1");
+    linkTheRestMissing();
+    const std::string log = (configHome.path() / "bench.log").string();
+    std::vector<std::string> arguments = GetParam().arguments;
+    if (arguments.front() == "read")
+        arguments.insert(arguments.end(), {"--log", log});
+
+    const CliRun r = runInShell(GetParam().script, arguments);
+
+    EXPECT_EQ(r.status, EX_IOERR) << r.err;
+    EXPECT_NE(r.err.find(GetParam().said), std::string::npos) << r.err;
+    if (arguments.front() == "read") {
+        EXPECT_EQ(JsonLines(ReadFile(log)).size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CliUnwritableOutputTest,
+    testing::Values(UnwritableCase{"ResultsOnAFullDisk",
+                                   "exec \"$0\" \"$@\" > /dev/full",
+                                   {"read", "COM1", "--json"},
+                                   "cannot write to standard output: No space left on device"},
+                    UnwritableCase{"BlocksOnAFullDisk",
+                                   "exec \"$0\" \"$@\" > /dev/full",
+                                   {"read", "COM1"},
+                                   "cannot write to standard output: No space left on device"},
+                    UnwritableCase{"PortListOnAFullDisk",
+                                   "exec \"$0\" \"$@\" > /dev/full",
+                                   {"ports"},
+                                   "cannot write to standard output: No space left on device"},
+                    // The reader has gone before the first result: the run is not cut short by SIGPIPE.
+                    UnwritableCase{"ResultsIntoAPipeNobodyReads",
+                                   "set -o pipefail; \"$0\" \"$@\" | exec 0<&-",
+                                   {"read", "COM1", "--json"},
+                                   "cannot write to standard output: Broken pipe"}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+// A batch of two: COM1 answers at once, COM2 sends each byte of its replies 80 ms apart,
+// so that its write takes seconds, and records can be looked at while it runs.
+class CliBatchUnderWayTest : public CliTest {
+protected:
+    CliBatchUnderWayTest()
+        : slow(addModule("COM2", {.faults = {.replyGap = 80ms}}))
+    {
+        addModule("COM1");
+    }
+
+    // Starts the write and waits for the first line of standard output, which must come
+    // while the slow module is still at work.
+    std::unique_ptr<ChildProcess> startAndAwaitFirstLine(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> arguments{"write", "COM1", "COM2", "--channel", "12", "--log", log};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::unique_ptr<ChildProcess> child = start(arguments);
+        EXPECT_TRUE(child->readLine(10s)) << "no record came";
+        EXPECT_LT(slow.activity().commands().size(), 3u) << "the first record came only once the batch was done";
+        return child;
+    }
+
+    sim::ModuleSimulator& slow;
+    const std::string log = (configHome.path() / "bench.log").string();
+};
+
+TEST_F(CliBatchUnderWayTest, AKilledRunHasPrintedAndLoggedTheWholeRecordOfThePortThatWasDone)
+{
+    const std::unique_ptr<ChildProcess> child = startAndAwaitFirstLine({"--json"});
+
+    child->sendSignal(SIGKILL);
+
+    const CliRun r = finish(*child, 10s);
+    ASSERT_EQ(r.json().size(), 1u) << r.out;
+    EXPECT_EQ(r.json()[0]["port"], "COM1");
+    EXPECT_EQ(r.json()[0]["ok"], true);
+    const std::string logged = ReadFile(log);
+    ASSERT_EQ(JsonLines(logged).size(), 1u) << logged;
+    EXPECT_EQ(JsonLines(logged)[0]["port"], "COM1");
+    EXPECT_EQ(JsonLines(logged)[0]["result"], "ok");
+    EXPECT_TRUE(logged.ends_with('\n')) << "the line is whole";
+}
+
+TEST_F(CliBatchUnderWayTest, PeopleGetEachBlockAsItsPortIsDoneWithABlankLineBetween)
+{
+    const std::unique_ptr<ChildProcess> child = startAndAwaitFirstLine({});
+
+    const CliRun r = finish(*child);
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::size_t between = r.out.find("\n\n");
+    ASSERT_NE(between, std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.starts_with("COM1 (")) << r.out;
+    EXPECT_TRUE(r.out.substr(between + 2).starts_with("COM2 (")) << r.out;
+    EXPECT_EQ(r.out.find("\n\n", between + 2), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("040C0004080001  (was 046E0004080001)\n")) << r.out;
+}
+
+TEST_F(CliBatchUnderWayTest, AHangUpLeavesEveryPortItsRecordInOutputAndLog)
+{
+    const std::unique_ptr<ChildProcess> child = startAndAwaitFirstLine({"--json"});
+
+    child->sendSignal(SIGHUP);
+
+    const CliRun r = finish(*child, 10s);
+    EXPECT_EQ(r.status, 128 + SIGHUP) << r.err;
+    std::map<QString, QJsonObject> printed = ByPort(r.json());
+    std::map<QString, QJsonObject> logged = ByPort(JsonLines(ReadFile(log)));
+    ASSERT_EQ(printed.size(), 2u) << r.out;
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(printed["COM1"]["ok"], true);
+    EXPECT_EQ(printed["COM2"]["error"], "interrupted");
+    EXPECT_EQ(logged["COM1"]["result"], "ok");
+    EXPECT_EQ(logged["COM2"]["result"], "interrupted");
+}
+
+// ---------------------------------------------------------------------------------------
+
+// Twelve modules at once, under a limit on open files that a shell script has set.
+class CliDescriptorLimitTest : public CliTest, public testing::WithParamInterface<int> {
+protected:
+    CliDescriptorLimitTest()
+    {
+        for (int number = 1; number <= 12; ++number)
+            addModule("COM" + std::to_string(number));
+    }
+
+    CliRun readAllUnder(const std::string& ulimit)
+    {
+        std::vector<std::string> arguments{"read", "--json"};
+        for (const std::string& name : linkedNames)
+            arguments.push_back(name);
+        return runInShell(ulimit + " && exec \"$0\" \"$@\"", arguments);
+    }
+};
+
+TEST_P(CliDescriptorLimitTest, TooLowAHardLimitIsRefusedBeforeAnyPort)
+{
+    const CliRun r = readAllUnder("ulimit -n " + std::to_string(GetParam()));
+
+    EXPECT_EQ(r.status, EX_OSERR) << r.err;
+    EXPECT_NE(r.err.find("working on 12 port(s) at once needs"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("under the limit of " + std::to_string(GetParam())), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(bytesReceived(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CliDescriptorLimitTest, testing::Values(20, 30));
+
+TEST_F(CliDescriptorLimitTest, ALowSoftLimitIsRaisedToTheHardOne)
+{
+    const CliRun r = readAllUnder("ulimit -Sn 20");
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(ByPort(r.json()).size(), 12u) << r.out;
+    for (const auto& [port, line] : ByPort(r.json()))
+        EXPECT_EQ(line["ok"], true) << port.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -219,9 +398,8 @@ TEST_P(CliSignalTest, StopsAWriteUnderWayReleasesThePortAndSaysItIsNotVerified)
 
     child->sendSignal(GetParam().signal);
 
-    ASSERT_EQ(child->waitForExit(10s), GetParam().status) << child->standardError();
-    CliRun r;
-    r.out = child->standardOutput();
+    const CliRun r = finish(*child, 10s);
+    ASSERT_EQ(r.status, GetParam().status) << r.err;
     const std::vector<QJsonObject> lines = r.json();
     ASSERT_EQ(lines.size(), 1u) << r.out;
     EXPECT_EQ(lines[0]["ok"], false);
@@ -232,7 +410,8 @@ TEST_P(CliSignalTest, StopsAWriteUnderWayReleasesThePortAndSaysItIsNotVerified)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest,
-                         testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143}),
+                         testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143},
+                                         SignalCase{"HangUp", SIGHUP, 129}),
                          testing::PrintToStringParamName());
 
 TEST_F(CliTest, LinksNoWidgetOrGuiLibrary)

@@ -18,6 +18,7 @@ public:
     // The next line of standard output without its line break; none if it does not come in time.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
     void sendSignal(int signal);
+    pid_t pid() const { return m_pid; }
     // Waits for the child to end, collecting the rest of its output. Its exit code;
     // none if it did not exit by itself in time.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);

@@ -44,10 +44,10 @@ ScopedVariable::~ScopedVariable()
         unsetenv(m_name.c_str());
 }
 
-std::vector<QJsonObject> CliRun::json() const
+std::vector<QJsonObject> JsonLines(const std::string& text)
 {
     std::vector<QJsonObject> objects;
-    std::istringstream lines(out);
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
@@ -110,14 +110,28 @@ std::unique_ptr<ChildProcess> CliTest::start(const std::vector<std::string>& arg
     return std::make_unique<ChildProcess>(TAVRIN_CLI_PATH, arguments);
 }
 
-CliRun CliTest::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
+CliRun CliTest::finish(ChildProcess& child, std::chrono::milliseconds timeout)
 {
-    ChildProcess child(TAVRIN_CLI_PATH, arguments);
     CliRun result;
     result.status = child.waitForExit(timeout);
     result.out = child.standardOutput();
     result.err = child.standardError();
     return result;
+}
+
+CliRun CliTest::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
+{
+    ChildProcess child(TAVRIN_CLI_PATH, arguments);
+    return finish(child, timeout);
+}
+
+CliRun CliTest::runInShell(const std::string& script, const std::vector<std::string>& arguments,
+                           std::chrono::milliseconds timeout)
+{
+    std::vector<std::string> shellArguments{"-c", script, TAVRIN_CLI_PATH};
+    shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+    ChildProcess child("/bin/bash", shellArguments);
+    return finish(child, timeout);
 }
 
 std::size_t CliTest::bytesReceived()

@@ -38,12 +38,15 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// Text read as JSON Lines; a line that is no JSON object fails the test.
+std::vector<QJsonObject> JsonLines(const std::string& text);
+
 struct CliRun {
     std::optional<int> status; // none when it did not exit by itself in time
     std::string out;
     std::string err;
-    // Standard output read as JSON Lines; a line that is no JSON object fails the test.
-    std::vector<QJsonObject> json() const;
+    // Standard output read as JSON Lines.
+    std::vector<QJsonObject> json() const { return JsonLines(out); }
 };
 
 class CliTest : public ::testing::Test {
@@ -64,8 +67,14 @@ protected:
 
     // Runs tavrin-cli to its end.
     CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Runs it from a bash script, which starts it as "$0" "$@": for a pipe into its
+    // standard input, a redirection of its output, or a limit set with ulimit.
+    CliRun runInShell(const std::string& script, const std::vector<std::string>& arguments,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Starts it and leaves it running.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments);
+    // Waits for a started one to end; what it printed from the start.
+    static CliRun finish(ChildProcess& child, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     // Every byte every module has received so far.
     std::size_t bytesReceived();
