@@ -16,15 +16,16 @@
 namespace {
 
 // Runs the tasks at once. With more than one port and a person watching standard error, a
-// line there tells of each port as it finishes; then finished has it.
-std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Language& language,
+// line there tells of each port as it finishes, unless quiet; then finished has it.
+std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Request& request,
                                const std::atomic<bool>& interrupted,
                                const std::function<void(const PortResult&)>& finished = {})
 {
     std::vector<std::function<PortResult()>> jobs;
     for (const PortTask& task : tasks)
         jobs.push_back([&task, operation, &interrupted] { return RunPortJob(task, operation, interrupted); });
-    const bool progress = tasks.size() > 1 && isatty(STDERR_FILENO);
+    const Language language(request.chinese);
+    const bool progress = !request.quiet && tasks.size() > 1 && isatty(STDERR_FILENO);
     int count = 0;
     return RunAtOnce(jobs, [&](const PortResult& result) {
         ++count;
@@ -49,13 +50,13 @@ void PrintResults(const std::vector<PortResult>& results, bool json, const Langu
 
 int ListPorts(const Request& request)
 {
-    const Language language(request.chinese);
-    for (const PortStatus& status : SurveyPorts()) {
-        if (request.json)
-            PrintOut(StatusJsonLine(status));
-        else
-            PrintOut(StatusLine(status, language));
+    const std::vector<PortStatus> statuses = SurveyPorts();
+    if (!request.json) {
+        PrintOut(StatusTable(statuses, Language(request.chinese)));
+        return 0;
     }
+    for (const PortStatus& status : statuses)
+        PrintOut(StatusJsonLine(status));
     return 0;
 }
 
@@ -79,7 +80,7 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
         PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
                        .arg(log.errorText()));
     };
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, logLine);
+    const std::vector<PortResult> results = RunAll(request.tasks, operation, request, interrupted, logLine);
     PrintResults(results, request.json, language);
     return logFailed ? 2 : ExitStatus(results);
 }
@@ -98,7 +99,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
         }
     }
     std::vector<PortResult> answered;
-    for (PortResult& result : RunAll(tasks, Operation::Read, language, interrupted)) {
+    for (PortResult& result : RunAll(tasks, Operation::Read, request, interrupted)) {
         if (result.ok())
             answered.push_back(std::move(result));
     }

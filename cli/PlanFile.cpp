@@ -76,11 +76,11 @@ std::vector<PortTask> ReadPlan(const QString& path, const Language& language)
 
     const QStringList columns = CheckedHeader(records.front(), path, language);
     std::vector<PortTask> tasks;
-    QStringList ports;
+    QStringList ports; // as the rows give them
     QStringList wheres;
     for (auto row = records.begin() + 1; row != records.end(); ++row) {
         tasks.push_back(RowTask(*row, columns, path, language));
-        ports << tasks.back().port;
+        ports << row->cells[columns.indexOf(kPortColumn)];
         wheres << FileLine(path, row->line, language);
     }
     CheckDistinctDevices(ports, wheres, language);

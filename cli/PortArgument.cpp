@@ -7,10 +7,9 @@
 
 QString PortArgument(const QString& text, const QString& where, const Language& language)
 {
-    for (int number = 1; number <= kListedPortCount; ++number) {
-        if (text.compare(ListedPortName(number), Qt::CaseInsensitive) == 0)
-            return ListedPortName(number);
-    }
+    const QString listed = ListedPortNameLike(text);
+    if (!listed.isEmpty())
+        return listed;
     if (QDir::cleanPath(text).startsWith(QLatin1String("/dev/")))
         return text;
     FailAt(where,
@@ -25,7 +24,7 @@ void CheckDistinctDevices(const QStringList& ports, const QStringList& wheres, c
 {
     QStringList devices;
     for (const QString& port : ports) {
-        const QString device = LocatePort(port).shownDevice();
+        const QString device = LocatePort(PortArgument(port, wheres[devices.size()], language)).shownDevice();
         const qsizetype earlier = devices.indexOf(device);
         if (earlier >= 0) {
             const QString other = wheres[earlier].isEmpty()

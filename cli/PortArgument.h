@@ -11,5 +11,6 @@
 // line or a plan file never leads the program outside the device folder.
 QString PortArgument(const QString& text, const QString& where, const Language& language);
 
-// Throws a UsageError when two of the ports lead to one device; wheres say where each port was given.
+// Throws a UsageError when two of the ports lead to one device, naming both as given ("com1"
+// and "COM1"); wheres say where each port was given.
 void CheckDistinctDevices(const QStringList& ports, const QStringList& wheres, const Language& language);

@@ -1,6 +1,7 @@
 // tavrin-cli: reads and writes radio modules from scripts, on many ports at once.
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/HelpText.h"
 #include "cli/Interruption.h"
 #include "cli/UsageError.h"
 
@@ -13,7 +14,7 @@ namespace {
 int Run(const Request& request, const std::atomic<bool>& interrupted)
 {
     switch (request.command) {
-    case Command::Help: PrintOut(HelpText()); return 0;
+    case Command::Help: PrintOut(HelpText(request.helpTopic, Language(request.chinese))); return 0;
     case Command::Version:
         PrintOut(QStringLiteral("tavrin-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
@@ -39,7 +40,7 @@ int main(int argc, char* argv[])
     try {
         request = ParseArguments(QCoreApplication::arguments());
     } catch (const UsageError& error) {
-        PrintError(QStringLiteral("tavrin-cli: %1\nTry 'tavrin-cli --help'.\n").arg(error.text));
+        PrintError(QStringLiteral("tavrin-cli: %1\n").arg(error.text));
         return EX_USAGE;
     }
     const int status = Run(request, interruption.flag());

@@ -110,9 +110,10 @@ std::unique_ptr<ChildProcess> CliTest::start(const std::vector<std::string>& arg
     return std::make_unique<ChildProcess>(TAVRIN_CLI_PATH, arguments);
 }
 
-CliRun CliTest::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
+CliRun CliTest::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout,
+                    ChildProcess::ErrorTo errorTo)
 {
-    ChildProcess child(TAVRIN_CLI_PATH, arguments);
+    ChildProcess child(TAVRIN_CLI_PATH, arguments, errorTo);
     CliRun result;
     result.status = child.waitForExit(timeout);
     result.out = child.standardOutput();

@@ -62,8 +62,9 @@ protected:
     // Keeps the port open for the rest of the test, as another program would.
     void holdOpen(const std::string& portName);
 
-    // Runs tavrin-cli to its end.
-    CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Runs tavrin-cli to its end; its standard error a terminal when asked, as a person watches it.
+    CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30),
+               ChildProcess::ErrorTo errorTo = ChildProcess::ErrorTo::Pipe);
     // Starts it and leaves it running.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& arguments);
 
