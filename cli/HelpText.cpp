@@ -59,7 +59,7 @@ QString GeneralHelp(const Language& language)
     }
     return text + QLatin1Char('\n') + PortsParagraph(language) + QLatin1Char('\n')
         + language.pick("选项：\n", "Options:\n") + OptionEntries(OptionsWithoutCommand(), language) + QLatin1Char('\n')
-        + language.pick("“tavrin-cli help 命令”或“tavrin-cli 命令 --help”显示该命令的选项和退出状态。\n",
+        + language.pick("“tavrin-cli help COMMAND”或“tavrin-cli COMMAND --help”显示该命令的选项和退出状态。\n",
                         "'tavrin-cli help COMMAND' or 'tavrin-cli COMMAND --help' shows a command's options and\n"
                         "exit statuses.\n");
 }
