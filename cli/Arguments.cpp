@@ -5,40 +5,42 @@
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 
-const std::map<QString, Command> kCommands{
-    {"ports", Command::Ports},
-    {"read", Command::Read},
-    {"write", Command::Write},
-    {"scan", Command::Scan},
+// The options given, each with its value (empty for a switch), and the other words in order.
+struct GivenWords {
+    std::map<QString, QString> options; // by name
+    QStringList words;
+
+    bool has(const QString& name) const { return options.count(name) != 0; }
+    QString value(const QString& name) const { return has(name) ? options.at(name) : QString(); }
 };
 
-// The options each command takes, besides --lang, --help and --version.
-std::set<QString> OptionsOf(Command command)
+// A word that stands for an option, and so is never taken as the value of the one before
+// it: "--json", "-j". A negative number ("-1") and "-" are values.
+bool LooksLikeOption(const QString& word)
 {
-    std::set<QString> options{"json"};
-    if (command == Command::Read || command == Command::Write)
-        options.insert("log");
-    if (command == Command::Write) {
-        options.insert({"dry-run", "plan"});
-        options.insert(ConfigEdit::optionNames().begin(), ConfigEdit::optionNames().end());
-    }
-    return options;
+    return word.startsWith(QLatin1String("--"))
+        || (word.size() > 1 && word[0] == QLatin1Char('-') && word[1].isLetter());
+}
+
+QString CommandNames()
+{
+    QStringList names;
+    for (const CommandInfo& command : Commands())
+        names << QLatin1String(command.name);
+    return names.join(QLatin1String(", "));
 }
 
 // --lang, looked up before the rest, so that every complaint about the rest is in that language.
 Language LanguageAsked(const QStringList& arguments)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i) {
         QString value;
-        if (arguments[i] == QLatin1String("--lang") && i + 1 < arguments.size())
+        if (arguments[i] == QLatin1String("--lang") && i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1]))
             value = arguments[i + 1];
         else if (arguments[i].startsWith(QLatin1String("--lang=")))
             value = arguments[i].mid(7);
@@ -54,34 +56,112 @@ Language LanguageAsked(const QStringList& arguments)
     return Language(EnvironmentAsksChinese());
 }
 
-QString Dashed(const QString& option)
+QString MissingValue(const OptionInfo& option, const QStringList& arguments, qsizetype next, const Language& language)
 {
-    return (option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + option;
+    const QString name = Dashed(QLatin1String(option.name));
+    QString text = language.pick("%1 缺少值（%2）", "%1 needs a value (%2)").arg(name, QLatin1String(option.valueName));
+    if (next < arguments.size())
+        text += language
+                    .pick("：“%2”是选项；以短横开头的值请写成 %1=值",
+                          ", and “%2” is an option: give a value that starts with a dash as %1=VALUE")
+                    .arg(name, Shown(arguments[next]));
+    return text;
 }
 
-void CheckOptionsFit(const QCommandLineParser& parser, Command command, const QString& commandName,
-                     const Language& language)
+[[noreturn]] void FailUnknown(const QString& option, const Language& language)
 {
-    const std::set<QString> allowed = OptionsOf(command);
-    for (const QString& option : parser.optionNames()) {
-        if (option == QLatin1String("lang") || allowed.count(option) != 0)
+    FailAt(QString(), language.pick("未知的选项 %1", "unknown option %1").arg(Shown(option)), language);
+}
+
+// Sorts the words into options and the rest, by the table of options. The first of the rest
+// names the command, which is set as soon as it is read, so that a complaint can point to its help.
+GivenWords ReadWords(const QStringList& arguments, const Language& language, const CommandInfo*& command)
+{
+    GivenWords given;
+    const auto take = [&given, &language](const OptionInfo& option, const QString& value) {
+        const QString name = QLatin1String(option.name);
+        if (option.valueName != nullptr && given.has(name))
+            FailAt(QString(),
+                   language.pick("%1 给出了两次；只能给一次", "%1 is given twice; give it once").arg(Dashed(name)),
+                   language);
+        given.options[name] = value;
+    };
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (optionsEnded || !LooksLikeOption(word)) {
+            if (given.words.isEmpty())
+                command = CommandNamed(word);
+            given.words << word;
+        } else if (word == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!word.startsWith(QLatin1String("--"))) {
+            // Short forms are switches, and may come together: -jq.
+            for (const QChar letter : word.mid(1)) {
+                const OptionInfo* option = OptionWithShortName(letter);
+                if (option == nullptr)
+                    FailUnknown(QStringLiteral("-") + letter, language);
+                take(*option, QString());
+            }
+        } else {
+            const qsizetype equals = word.indexOf(QLatin1Char('='));
+            const OptionInfo* option = OptionNamed(word.mid(2, equals < 0 ? -1 : equals - 2));
+            if (option == nullptr)
+                FailUnknown(word.left(equals), language);
+            if (option->valueName == nullptr) {
+                if (equals >= 0)
+                    FailAt(QString(), language.pick("%1 不带值", "%1 takes no value").arg(Shown(word.left(equals))),
+                           language);
+                take(*option, QString());
+            } else if (equals >= 0) {
+                take(*option, word.mid(equals + 1));
+            } else if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1])) {
+                take(*option, arguments[++i]);
+            } else {
+                FailAt(QString(), MissingValue(*option, arguments, i + 1, language), language);
+            }
+        }
+    }
+    return given;
+}
+
+void CheckOptionsFit(const GivenWords& given, const CommandInfo& command, const Language& language)
+{
+    const QStringList allowed = command.options + OptionsOfEveryCommand();
+    for (const auto& [option, value] : given.options) {
+        if (allowed.contains(option))
             continue;
         QStringList names;
         for (const QString& name : allowed)
             names << Dashed(name);
         FailAt(QString(),
                language.pick("%1 不能用于 %2；%2 可用：%3", "%1 does not go with %2; %2 takes: %3")
-                   .arg(Dashed(option), commandName, names.join(QLatin1String(" "))),
+                   .arg(Dashed(option), QLatin1String(command.name), names.join(QLatin1String(" "))),
                language);
     }
 }
 
-ConfigEdit EditFromOptions(const QCommandLineParser& parser, const Language& language)
+const CommandInfo* HelpTopic(const QStringList& words, const Language& language)
+{
+    if (words.size() > 1)
+        FailAt(QString(), language.pick("help 只接受一个命令", "help takes one command"), language);
+    if (words.isEmpty())
+        return nullptr;
+    const CommandInfo* topic = CommandNamed(words.front());
+    if (topic == nullptr)
+        FailAt(QString(),
+               language.pick("未知的命令“%1”；可用：%2", "unknown command “%1”; allowed: %2")
+                   .arg(Shown(words.front()), CommandNames()),
+               language);
+    return topic;
+}
+
+ConfigEdit EditFromOptions(const GivenWords& given, const Language& language)
 {
     ConfigEdit edit;
     for (const QString& option : ConfigEdit::optionNames()) {
-        if (parser.isSet(option))
-            edit.set(option, parser.value(option), Dashed(option), language);
+        if (given.has(option))
+            edit.set(option, given.value(option), Dashed(option), language);
     }
     edit.check(QString(), language);
     if (edit.isEmpty())
@@ -94,153 +174,100 @@ ConfigEdit EditFromOptions(const QCommandLineParser& parser, const Language& lan
     return edit;
 }
 
-std::vector<PortTask> TasksFromCommandLine(const QCommandLineParser& parser, const QStringList& portWords,
-                                           Command command, const Language& language)
+std::vector<PortTask> TasksFromCommandLine(const GivenWords& given, Command command, const Language& language)
 {
-    if (portWords.isEmpty())
+    if (given.words.isEmpty())
         FailAt(QString(),
                language.pick("没有给出串口；可用：COM1 到 COM12，或 /dev 下的设备路径",
                              "no port given; allowed: COM1 to COM12, or device paths under /dev"),
                language);
-    const ConfigEdit edit = command == Command::Write ? EditFromOptions(parser, language) : ConfigEdit();
+    const ConfigEdit edit = command == Command::Write ? EditFromOptions(given, language) : ConfigEdit();
     std::vector<PortTask> tasks;
     DistinctPorts ports;
-    for (const QString& word : portWords) {
+    for (const QString& word : given.words) {
         tasks.push_back({PortArgument(word, QString(), language), edit});
-        ports.add(tasks.back().port, QString(), language);
+        ports.add(word, QString(), language);
     }
     return tasks;
 }
 
-std::vector<PortTask> TasksFromPlan(const QCommandLineParser& parser, const QStringList& portWords,
-                                    const Language& language, const std::atomic<bool>& interrupted)
+std::vector<PortTask> TasksFromPlan(const GivenWords& given, const Language& language,
+                                    const std::atomic<bool>& interrupted)
 {
     const bool fieldGiven = std::any_of(ConfigEdit::optionNames().begin(), ConfigEdit::optionNames().end(),
-                                        [&parser](const QString& option) { return parser.isSet(option); });
-    if (!portWords.isEmpty() || fieldGiven)
+                                        [&given](const QString& option) { return given.has(option); });
+    if (!given.words.isEmpty() || fieldGiven)
         FailAt(QStringLiteral("--plan"),
                language.pick("串口和值都来自计划文件：不要再在命令行上给出",
                              "the ports and their values come from the plan file: give none on the command line"),
                language);
-    return ReadPlan(parser.value(QStringLiteral("plan")), language, interrupted);
+    return ReadPlan(given.value(QStringLiteral("plan")), language, interrupted);
+}
+
+Request ParseWith(const QStringList& arguments, const Language& language, const std::atomic<bool>& interrupted,
+                  const CommandInfo*& command)
+{
+    GivenWords given = ReadWords(arguments, language, command);
+    const QString commandName = given.words.isEmpty() ? QString() : given.words.takeFirst();
+    if (command == nullptr && !commandName.isEmpty())
+        FailAt(QString(),
+               language.pick("未知的命令“%1”；可用：%2", "unknown command “%1”; allowed: %2")
+                   .arg(Shown(commandName), CommandNames()),
+               language);
+
+    Request request;
+    request.chinese = language.chinese();
+    if (given.has(QStringLiteral("help"))) {
+        request.helpTopic = command;
+        return request;
+    }
+    if (given.has(QStringLiteral("version"))) {
+        request.command = Command::Version;
+        return request;
+    }
+    if (command == nullptr)
+        FailAt(QString(), language.pick("没有给出命令；可用：%1", "no command given; allowed: %1").arg(CommandNames()),
+               language);
+    request.command = command->command;
+    CheckOptionsFit(given, *command, language);
+    request.json = given.has(QStringLiteral("json"));
+    request.dryRun = given.has(QStringLiteral("dry-run"));
+    request.quiet = given.has(QStringLiteral("quiet"));
+    request.logPath = given.value(QStringLiteral("log"));
+    if (given.has(QStringLiteral("log")) && request.logPath.isEmpty())
+        FailAt(QStringLiteral("--log"), language.pick("没有给出文件", "no file given"), language);
+
+    if (request.command == Command::Help) {
+        request.helpTopic = HelpTopic(given.words, language);
+    } else if (request.command == Command::Ports || request.command == Command::Scan) {
+        if (!given.words.isEmpty())
+            FailAt(QString(),
+                   language.pick("%1 不接受串口：它查看 COM1 到 COM12", "%1 takes no port: it looks at COM1 to COM12")
+                       .arg(commandName),
+                   language);
+    } else if (given.has(QStringLiteral("plan"))) {
+        request.tasks = TasksFromPlan(given, language, interrupted);
+    } else {
+        request.tasks = TasksFromCommandLine(given, request.command, language);
+    }
+    return request;
 }
 
 } // namespace
 
 Request ParseArguments(const QStringList& arguments, const std::atomic<bool>& interrupted)
 {
-    const Language language = LanguageAsked(arguments);
-    QCommandLineParser parser;
-    parser.addOptions({
-        {{"h", "help"}, QString()},
-        {"version", QString()},
-        {"json", QString()},
-        {"dry-run", QString()},
-        {"lang", QString(), "zh|en"},
-        {"log", QString(), "file"},
-        {"plan", QString(), "file"},
-    });
-    for (const QString& option : ConfigEdit::optionNames())
-        parser.addOption({option, QString(), option});
-    if (!parser.parse(arguments)) {
-        QStringList unknown;
-        for (const QString& name : parser.unknownOptionNames())
-            unknown << Shown(Dashed(name));
-        FailAt(QString(),
-               unknown.isEmpty()
-                   ? parser.errorText()
-                   : language.pick("未知的选项 %1", "unknown option %1").arg(unknown.join(QLatin1String(" "))),
-               language);
+    Language language(EnvironmentAsksChinese());
+    const CommandInfo* command = nullptr;
+    try {
+        language = LanguageAsked(arguments);
+        return ParseWith(arguments, language, interrupted, command);
+    } catch (UsageError& error) {
+        if (error.status != EX_USAGE)
+            throw;
+        const QString help = command != nullptr ? QStringLiteral("tavrin-cli %1 --help").arg(command->name)
+                                                : QStringLiteral("tavrin-cli --help");
+        error.text += QLatin1Char('\n') + language.pick("请运行“%1”查看用法。", "Try '%1'.").arg(help);
+        throw;
     }
-
-    Request request;
-    request.chinese = language.chinese();
-    if (parser.isSet(QStringLiteral("help")))
-        return request;
-    if (parser.isSet(QStringLiteral("version"))) {
-        request.command = Command::Version;
-        return request;
-    }
-    QStringList words = parser.positionalArguments();
-    const QString commandName = words.isEmpty() ? QString() : words.takeFirst();
-    const auto command = kCommands.find(commandName);
-    if (command == kCommands.end())
-        FailAt(QString(),
-               (commandName.isEmpty() ? language.pick("没有给出命令", "no command given")
-                                      : language.pick("未知的命令“%1”", "unknown command “%1”").arg(Shown(commandName)))
-                   + language.pick("；可用：ports, read, write, scan", "; allowed: ports, read, write, scan"),
-               language);
-    request.command = command->second;
-    CheckOptionsFit(parser, request.command, commandName, language);
-    request.json = parser.isSet(QStringLiteral("json"));
-    request.dryRun = parser.isSet(QStringLiteral("dry-run"));
-    request.logPath = parser.value(QStringLiteral("log"));
-    if (parser.isSet(QStringLiteral("log")) && request.logPath.isEmpty())
-        FailAt(QStringLiteral("--log"), language.pick("没有给出文件", "no file given"), language);
-
-    if (request.command == Command::Ports || request.command == Command::Scan) {
-        if (!words.isEmpty())
-            FailAt(QString(),
-                   language.pick("%1 不接受串口：它查看 COM1 到 COM12", "%1 takes no port: it looks at COM1 to COM12")
-                       .arg(commandName),
-                   language);
-    } else if (parser.isSet(QStringLiteral("plan"))) {
-        request.tasks = TasksFromPlan(parser, words, language, interrupted);
-    } else {
-        request.tasks = TasksFromCommandLine(parser, words, request.command, language);
-    }
-    return request;
-}
-
-QString HelpText()
-{
-    return QStringLiteral("Usage: tavrin-cli COMMAND [PORT...] [OPTIONS]\n"
-                          "\n"
-                          "Reads and writes the configuration of radio modules on serial ports, many ports at once.\n"
-                          "\n"
-                          "Commands:\n"
-                          "  ports               list COM1 to COM12: the device each leads to, and whether it is\n"
-                          "                      free, busy, absent, no-permission or unusable\n"
-                          "  read PORT...        read each module\n"
-                          "  write PORT... FIELD...\n"
-                          "                      read each module, change the fields given, write, read back\n"
-                          "  write --plan FILE   the same with each port's own values, from a CSV file\n"
-                          "  scan                read every free port at once, list where a module answered\n"
-                          "\n"
-                          "PORT is COM1 to COM12, in any letter case, or a device path under /dev. Several ports\n"
-                          "are worked on at the same time.\n"
-                          "\n"
-                          "Fields of write (a field not given keeps the module's value):\n"
-                          "  --band BAND         300M, 400M, 800M or 900M; needs --channel\n"
-                          "  --channel N         channel within the band; without --band, 0 to 93\n"
-                          "  --mhz F             frequency in MHz: picks band and channel\n"
-                          "  --type TYPE         TTL, RS232 or RS485\n"
-                          "  --baud N            1200 2400 4800 9600 19200 28800 38400 57600 76800 115200\n"
-                          "  --data-bits N       8 or 9\n"
-                          "  --parity P          none, odd or even\n"
-                          "  --stop-bits N       1 or 2\n"
-                          "  --text HEX14        all seven bytes as 14 hexadecimal digits, alone\n"
-                          "\n"
-                          "Options:\n"
-                          "  --plan FILE         write: a CSV file ('-' for standard input), a header row (port\n"
-                          "                      and field names without dashes), then a row per port; at most\n"
-                          "                      10000 rows and 1 MiB\n"
-                          "  --dry-run           write: read and show what would be written; write nothing\n"
-                          "  --json              one JSON object per port per line\n"
-                          "  --log FILE          read, write: append one JSON line per port to FILE\n"
-                          "  --lang zh|en        language of messages; by default from LC_ALL, LC_MESSAGES, LANG\n"
-                          "  -h, --help          show this help\n"
-                          "  --version           show the version\n"
-                          "\n"
-                          "Exit status:\n"
-                          "  0    every port succeeded\n"
-                          "  1    a module failed\n"
-                          "  2    a port could not be opened\n"
-                          "  64   the arguments or the plan were wrong\n"
-                          "  66   the plan could not be read\n"
-                          "  71   too few file descriptors for the ports named (ulimit -n)\n"
-                          "  73   the log could not be opened\n"
-                          "  74   the results or the log could not be written\n"
-                          "  128+N  stopped by signal N: 129 SIGHUP, 130 Ctrl+C, 143 SIGTERM; every port\n"
-                          "       still has its record\n");
 }

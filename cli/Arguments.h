@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CommandTable.h"
 #include "cli/PortTask.h"
 
 #include <QStringList>
@@ -7,22 +8,26 @@
 #include <atomic>
 #include <vector>
 
-enum class Command { Help, Version, Ports, Read, Write, Scan };
-
 // What the command line asks for, checked whole: nothing in it is wrong for any port.
 struct Request {
     Command command = Command::Help;
-    std::vector<PortTask> tasks; // read and write: the ports, each with what to change
+    const CommandInfo* helpTopic = nullptr; // help: the command to tell of; nullptr for all
+    std::vector<PortTask> tasks;            // read and write: the ports, each with what to change
     bool json = false;
     bool dryRun = false;
-    QString logPath; // empty: no log
+    bool quiet = false; // no progress lines
+    QString logPath;    // empty: no log
     bool chinese = false;
 };
 
 // Reads the command line as QCoreApplication gives it, program name first, and a plan file
 // if it names one; reading the plan stops when the program is interrupted. Throws a
 // UsageError, in the language asked for, for anything it cannot act on; the text names
-// what is allowed.
+// what is allowed and where to find the help.
+//
+// Options go anywhere, before or after the command; "--" ends them. A value follows its
+// option as the next word or after "=" (--log=FILE). The next word counts as an option, and
+// the value as missing, when it starts with "--" or with a dash and a letter: such a value
+// is given as --option=VALUE. A negative number and "-" are values. An option that takes a
+// value may be given once.
 Request ParseArguments(const QStringList& arguments, const std::atomic<bool>& interrupted);
-
-QString HelpText();

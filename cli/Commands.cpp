@@ -20,15 +20,16 @@ namespace {
 
 // Runs the tasks at once and hands each result to finished as soon as its port is done. With
 // more than one port and a person watching standard error, a line there tells of each port
-// as it finishes. The results, in the order of the tasks.
-std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Language& language,
+// as it finishes, unless quiet. The results, in the order of the tasks.
+std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Request& request,
                                const std::atomic<bool>& interrupted,
                                const std::function<void(const PortResult&)>& finished)
 {
     std::vector<std::function<PortResult()>> jobs;
     for (const PortTask& task : tasks)
         jobs.push_back([&task, operation, &interrupted] { return RunPortJob(task, operation, interrupted); });
-    const bool progress = tasks.size() > 1 && isatty(STDERR_FILENO);
+    const Language language(request.chinese);
+    const bool progress = !request.quiet && tasks.size() > 1 && isatty(STDERR_FILENO);
     int count = 0;
     return RunAtOnce(jobs, [&](const PortResult& result) {
         ++count;
@@ -76,13 +77,13 @@ bool DescriptorsSuffice(std::size_t ports, const Language& language)
 
 int ListPorts(const Request& request)
 {
-    const Language language(request.chinese);
-    for (const PortStatus& status : SurveyPorts()) {
-        if (request.json)
-            PrintOut(StatusJsonLine(status));
-        else
-            PrintOut(StatusLine(status, language));
+    const std::vector<PortStatus> statuses = SurveyPorts();
+    if (!request.json) {
+        PrintOut(StatusTable(statuses, Language(request.chinese)));
+        return 0;
     }
+    for (const PortStatus& status : statuses)
+        PrintOut(StatusJsonLine(status));
     return 0;
 }
 
@@ -110,7 +111,7 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
                            .arg(log.errorText(language)));
         printer.print(result);
     };
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, record);
+    const std::vector<PortResult> results = RunAll(request.tasks, operation, request, interrupted, record);
     return logFailed ? EX_IOERR : ExitStatus(results);
 }
 
@@ -131,7 +132,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
         return EX_OSERR;
     ResultPrinter printer(request.json, language);
     bool answered = false;
-    RunAll(tasks, Operation::Read, language, interrupted, [&](const PortResult& result) {
+    RunAll(tasks, Operation::Read, request, interrupted, [&](const PortResult& result) {
         if (result.ok()) {
             printer.print(result);
             answered = true;

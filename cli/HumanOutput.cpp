@@ -3,23 +3,15 @@
 #include "cli/ConfigFields.h"
 #include "cli/ResultMessage.h"
 #include "cli/Shown.h"
+#include "cli/TextWidth.h"
 #include "config/HexCodec.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 
 using FieldLine = std::pair<QString, QString>; // label, value
-
-// Columns as a terminal shows them: a CJK character takes two.
-QString PaddedTo(const QString& text, int columns)
-{
-    int width = 0;
-    for (const QChar c : text)
-        width += c.unicode() >= 0x1100 ? 2 : 1;
-    return text + QString(std::max(1, columns - width), QLatin1Char(' '));
-}
 
 QString CodedValue(const CodedField& field, const ModuleConfig& config, const Language& language)
 {
@@ -44,6 +36,19 @@ std::vector<FieldLine> FieldLines(const ModuleConfig& config, const Language& la
     }
     lines.emplace_back(language.pick("配置文本", "text"), QString::fromStdString(BytesToHex(config)));
     return lines;
+}
+
+QString StateName(const PortStatus& status, const Language& language)
+{
+    const char* chinese = "";
+    switch (status.state) {
+    case PortState::Free: chinese = "空闲"; break;
+    case PortState::Busy: chinese = "被占用"; break;
+    case PortState::Absent: chinese = "不存在"; break;
+    case PortState::NoPermission: chinese = "无权限"; break;
+    case PortState::Unusable: chinese = "无法使用"; break;
+    }
+    return language.pick(chinese, PortStateName(status.state));
 }
 
 QString PortHeading(const PortResult& result)
@@ -79,16 +84,19 @@ QString ProgressLine(const PortResult& result, int finished, int total, const La
         .arg(Shown(result.port), ResultMessage(result, language));
 }
 
-QString StatusLine(const PortStatus& status, const Language& language)
+QString StatusTable(const std::vector<PortStatus>& statuses, const Language& language)
 {
-    const char* chinese = "";
-    switch (status.state) {
-    case PortState::Free: chinese = "空闲"; break;
-    case PortState::Busy: chinese = "被占用"; break;
-    case PortState::Absent: chinese = "不存在"; break;
-    case PortState::NoPermission: chinese = "无权限"; break;
-    case PortState::Unusable: chinese = "无法使用"; break;
-    }
-    return PaddedTo(status.port, 7) + PaddedTo(status.device, 24) + language.pick(chinese, PortStateName(status.state))
-        + QLatin1Char('\n');
+    const auto widest = [&statuses](QString PortStatus::*column) {
+        int width = 0;
+        for (const PortStatus& status : statuses)
+            width = std::max(width, DisplayWidth(status.*column));
+        return width + 2;
+    };
+    const int portColumn = widest(&PortStatus::port);
+    const int deviceColumn = widest(&PortStatus::device);
+    QString table;
+    for (const PortStatus& status : statuses)
+        table += PaddedTo(status.port, portColumn) + PaddedTo(status.device, deviceColumn) + StateName(status, language)
+            + QLatin1Char('\n');
+    return table;
 }

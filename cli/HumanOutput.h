@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // A port's result for a person: the port, its device and the message on one line; after a
 // success the configuration follows, a field a line, and a write marks what it changed.
 QString ResultBlock(const PortResult& result, const Language& language);
@@ -13,5 +15,6 @@ QString ResultBlock(const PortResult& result, const Language& language);
 // "[2/4] COM3: Config succeeded!", for the progress of a run over several ports.
 QString ProgressLine(const PortResult& result, int finished, int total, const Language& language);
 
-// A port of the survey: name, device and state in columns.
-QString StatusLine(const PortStatus& status, const Language& language);
+// The ports of the survey, a line each: name, device and state in columns as wide as their
+// widest entry.
+QString StatusTable(const std::vector<PortStatus>& statuses, const Language& language);

@@ -79,7 +79,7 @@ std::vector<PortTask> ReadPlan(const QString& path, const Language& language, co
                    language.pick("计划最多只能有 %1 行", "a plan may have at most %1 rows").arg(kPlanMaxRows),
                    language);
         tasks.push_back(RowTask(record, columns, file, language));
-        ports.add(tasks.back().port, FileLine(file, record.line, language), language);
+        ports.add(record.cells[columns.indexOf(kPortColumn)], FileLine(file, record.line, language), language);
     });
     ReadPlanInput(path, file, language, interrupted, [&csv](QStringView text) { csv.read(text); });
     csv.finish();

@@ -8,10 +8,9 @@
 
 QString PortArgument(const QString& text, const QString& where, const Language& language)
 {
-    for (int number = 1; number <= kListedPortCount; ++number) {
-        if (text.compare(ListedPortName(number), Qt::CaseInsensitive) == 0)
-            return ListedPortName(number);
-    }
+    const QString listed = ListedPortNameLike(text);
+    if (!listed.isEmpty())
+        return listed;
     if (QDir::cleanPath(text).startsWith(QLatin1String("/dev/")))
         return text;
     FailAt(where,
@@ -24,7 +23,7 @@ QString PortArgument(const QString& text, const QString& where, const Language& 
 
 void DistinctPorts::add(const QString& port, const QString& where, const Language& language)
 {
-    const QString device = LocatePort(port).shownDevice();
+    const QString device = LocatePort(PortArgument(port, where, language)).shownDevice();
     const auto earlier = m_byDevice.constFind(device);
     if (earlier != m_byDevice.cend()) {
         const QString other = earlier->where.isEmpty()

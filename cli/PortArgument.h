@@ -15,8 +15,9 @@ QString PortArgument(const QString& text, const QString& where, const Language& 
 // refused as soon as the second comes.
 class DistinctPorts {
 public:
-    // Throws a UsageError when the port leads to the device of a port added before; where
-    // says where it was given ("plan.csv, line 3"), empty for the command line.
+    // Throws a UsageError when the port, as given, leads to the device of a port added
+    // before; the message names both as given ("com1" and "COM1"). where says where it was
+    // given ("plan.csv, line 3"), empty for the command line.
     void add(const QString& port, const QString& where, const Language& language);
 
 private:

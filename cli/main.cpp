@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/DescriptorLimit.h"
+#include "cli/HelpText.h"
 #include "cli/Interruption.h"
 #include "cli/UsageError.h"
 
@@ -14,7 +15,7 @@ namespace {
 int Run(const Request& request, const std::atomic<bool>& interrupted)
 {
     switch (request.command) {
-    case Command::Help: PrintOut(HelpText()); return 0;
+    case Command::Help: PrintOut(HelpText(request.helpTopic, Language(request.chinese))); return 0;
     case Command::Version:
         PrintOut(QStringLiteral("tavrin-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
@@ -44,8 +45,6 @@ int main(int argc, char* argv[])
         status = Run(request, interruption.flag());
     } catch (const UsageError& error) {
         PrintError(QStringLiteral("tavrin-cli: %1\n").arg(error.text));
-        if (error.status == EX_USAGE)
-            PrintError(QStringLiteral("Try 'tavrin-cli --help'.\n"));
         status = error.status;
     }
     // A script must not take results it never got for a run that went well.

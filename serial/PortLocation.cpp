@@ -34,6 +34,12 @@ bool IsListedPortName(const QString& name)
     return ListedPortNumber(name) != 0;
 }
 
+QString ListedPortNameLike(const QString& text)
+{
+    const QString upper = text.toUpper();
+    return IsListedPortName(upper) ? upper : QString();
+}
+
 QString PortLocation::shownDevice() const
 {
     if (exists())

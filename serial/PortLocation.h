@@ -6,6 +6,8 @@
 inline constexpr int kListedPortCount = 12;
 QString ListedPortName(int number);
 bool IsListedPortName(const QString& name);
+// The listed name that text is in any letter case ("com3" is COM3); empty for any other text.
+QString ListedPortNameLike(const QString& text);
 
 // Where a port name leads on this system, decided in this one place.
 //

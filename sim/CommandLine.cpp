@@ -56,6 +56,7 @@ struct Option {
     Target target;
     int limit; // the largest number, or the most bytes
     const char* help;
+    const char* shortName = nullptr; // "-h"
 };
 
 // Every option, bound to where its value goes in c.
@@ -64,7 +65,8 @@ std::vector<Option> OptionTable(CommandLine& c)
     Options& o = c.options;
     Faults& f = o.faults;
     return {
-        {"--link", "COMn", &c.linkName, 0, "link COMn (COM1 to COM12) in the ports folder to the device"},
+        {"--link", "COMn", &c.linkName, 0,
+         "link COMn (COM1 to COM12, any letter case) in the ports folder to the device"},
         {"--config", "HEX14", &o.config, 0, "configuration to start with, 14 hex digits (default 046E0004080001)"},
         {"--delay", "MS", &o.processingDelay, 60000, "processing time before each reply, 0 to 60000 ms (default 3)"},
         {"--silent", nullptr, &f.silent, 0, "answer nothing and echo nothing"},
@@ -78,7 +80,8 @@ std::vector<Option> OptionTable(CommandLine& c)
         {"--forget-writes", nullptr, &f.forgetWrites, 0, "acknowledge writes without storing them"},
         {"--stream", nullptr, &f.stream, 0, "send a repeating text continuously, whatever comes in"},
         {"--verbose", nullptr, &c.verbose, 0, "print a line for each command acted on: read, or write HEX14"},
-        {"--help", nullptr, &c.showHelp, 0, "show this help and exit"},
+        {"--help", nullptr, &c.showHelp, 0, "show this help and exit", "-h"},
+        {"--version", nullptr, &c.showVersion, 0, "show the version and exit"},
     };
 }
 
@@ -93,10 +96,10 @@ bool Take(bool& flag, const std::string&, int)
 
 bool Take(std::string& portName, const std::string& text, int)
 {
-    const bool listed = IsListedPortName(QString::fromStdString(text));
-    if (listed)
-        portName = text;
-    return listed;
+    const QString listed = ListedPortNameLike(QString::fromStdString(text));
+    if (!listed.isEmpty())
+        portName = listed.toStdString();
+    return !listed.isEmpty();
 }
 
 bool Take(std::chrono::milliseconds& time, const std::string& text, int limit)
@@ -153,8 +156,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     const std::vector<Option> options = OptionTable(commandLine);
     for (std::size_t i = 0; i < arguments.size() && commandLine.error.empty(); ++i) {
         const std::string& argument = arguments[i];
-        const auto option
-            = std::find_if(options.begin(), options.end(), [&](const Option& o) { return argument == o.name; });
+        const auto option = std::find_if(options.begin(), options.end(), [&](const Option& o) {
+            return argument == o.name || (o.shortName != nullptr && argument == o.shortName);
+        });
         if (option == options.end()) {
             commandLine.error = "unknown argument '" + argument + "'";
         } else if (option->valueName == nullptr) {
@@ -178,7 +182,8 @@ std::string UsageText()
                        "Options:\n";
     CommandLine unused;
     for (const Option& option : OptionTable(unused)) {
-        std::string usage = std::string("  ") + option.name;
+        std::string usage = std::string("  ")
+            + (option.shortName != nullptr ? option.shortName + std::string(", ") : "") + option.name;
         if (option.valueName != nullptr)
             usage += std::string(" ") + option.valueName;
         usage.resize(std::max<std::size_t>(usage.size() + 2, 26), ' ');

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string linkName; // empty: make no link
     bool verbose = false; // a line on standard output for each command acted on
     bool showHelp = false;
+    bool showVersion = false;
     std::string error; // set when an argument is not understood, naming it
 };
 

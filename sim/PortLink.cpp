@@ -8,13 +8,25 @@ namespace sim {
 
 namespace fs = std::filesystem;
 
-PortLink::PortLink(const std::string& portName, const std::string& target)
-    : m_path(fs::path(PortsFolder().toStdString()) / portName)
-    , m_target(target)
+namespace {
+
+// The name's place in the ports folder, which is made if need be.
+fs::path LinkPath(const std::string& portName)
 {
     if (!IsListedPortName(QString::fromStdString(portName)))
         throw std::invalid_argument("not a port name: '" + portName + "'");
-    fs::create_directories(m_path.parent_path());
+    const fs::path folder = PortsFolder().toStdString();
+    fs::create_directories(folder);
+    return folder / portName;
+}
+
+} // namespace
+
+PortLink::PortLink(const std::string& portName, const std::string& target)
+    : m_path(LinkPath(portName))
+    , m_target(target)
+    , m_lock(m_path)
+{
     const fs::file_status existing = fs::symlink_status(m_path);
     if (fs::is_symlink(existing))
         fs::remove(m_path);

@@ -20,6 +20,10 @@ int main(int argc, char* argv[])
         std::cout << sim::UsageText();
         return 0;
     }
+    if (commandLine.showVersion) {
+        std::cout << "module-sim " << TAVRIN_VERSION << '\n';
+        return 0;
+    }
 
     // The stop signals are taken by sigwait below. They are blocked before the
     // simulator's thread starts, so that the thread inherits the mask and never takes them.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -107,6 +108,57 @@ TEST_F(CliTest, PortsListsEveryNameWithItsDeviceAndState)
     SerialPort after;
     EXPECT_TRUE(after.open("COM1"));
 }
+
+// Columns as a terminal shows them; the test's texts hold ASCII and CJK characters only.
+int DisplayWidth(const std::string& text)
+{
+    int width = 0;
+    for (const QChar c : QString::fromStdString(text))
+        width += c.unicode() >= 0x2E80 ? 2 : 1;
+    return width;
+}
+
+class CliPortsTableTest : public CliTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CliPortsTableTest, KeepsItsColumnsForALongDevicePath)
+{
+    const bool chinese = GetParam();
+    addModule("COM1");
+    // A device path wider than any fixed column, with wide characters in it.
+    const std::filesystem::path longPath
+        = configHome.path() / "串口适配器-usb-serial-adapter-with-a-long-name-if00-port0" / "ttyUSB0";
+    links.push_back(std::make_unique<sim::PortLink>("COM2", longPath.string()));
+    linkedNames.push_back("COM2");
+    linkTheRestMissing();
+
+    const CliRun r = run({"ports", "--lang", chinese ? "zh" : "en"});
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> table;
+    for (std::string line; std::getline(lines, line);)
+        table.push_back(line);
+    ASSERT_EQ(table.size(), 12u) << r.out;
+    const std::string free = chinese ? "空闲" : "free";
+    const std::string absent = chinese ? "不存在" : "absent";
+    int stateColumn = -1;
+    for (const std::string& line : table) {
+        const std::string& state = &line == &table.front() ? free : absent;
+        ASSERT_GT(line.size(), state.size()) << line;
+        ASSERT_EQ(line.substr(line.size() - state.size()), state) << line;
+        const std::string before = line.substr(0, line.size() - state.size());
+        ASSERT_EQ(before.substr(before.size() - 2), "  ") << "at least two blanks before the state:\n" << r.out;
+        if (stateColumn < 0)
+            stateColumn = DisplayWidth(before);
+        EXPECT_EQ(DisplayWidth(before), stateColumn) << "the states are not in one column:\n" << r.out;
+    }
+    EXPECT_EQ(table[1].rfind("COM2 ", 0), 0u) << table[1];
+    EXPECT_NE(table[1].find(" " + longPath.string() + "  "), std::string::npos) << table[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CliPortsTableTest, testing::Bool(), [](const testing::TestParamInfo<bool>& tested) {
+    return tested.param ? "Chinese" : "English";
+});
 
 TEST_F(CliTest, ScanFindsTheModulesOnFreePorts)
 {

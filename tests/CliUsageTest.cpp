@@ -1,6 +1,7 @@
 // tavrin-cli refuses what it cannot act on before any port is touched, says what is
-// allowed, and exits 64 (66 for a plan it cannot read, 73 for a log it cannot open); a
-// plan file is read as untrusted text, row by row, and no further than its first error.
+// allowed in the language asked for, points to the help and exits 64 (66 for a plan it
+// cannot read, 73 for a log it cannot open); each command has its own help; a plan file is
+// read as untrusted text, row by row, and no further than its first error.
 #include "tests/support/CliFixture.h"
 
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sysexits.h>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -21,7 +23,8 @@ constexpr int kUsage = EX_USAGE;
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments; // "@pts" stands for the device path of the module on COM1
-    const char* said;                   // what the message must name
+    const char* english;                // what the message must say, in each language
+    const char* chinese;
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os)
@@ -29,10 +32,9 @@ void PrintTo(const UsageCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// Two modules, which nothing must reach.
-class CliRefusalTest : public CliTest {
+class CliUsageTest : public CliTest {
 protected:
-    CliRefusalTest() { addModule("COM1"), addModule("COM2"); }
+    CliUsageTest() { addModule("COM1"), addModule("COM2"); }
 
     // Runs the arguments, then checks that nothing reached either module.
     CliRun refused(std::vector<std::string> arguments, int status = kUsage)
@@ -52,84 +54,210 @@ protected:
     }
 };
 
-class CliUsageTest : public CliRefusalTest, public testing::WithParamInterface<UsageCase> {};
+// Each case in English, and in Chinese as the environment asks for it.
+class CliRefusalTest : public CliUsageTest, public testing::WithParamInterface<std::tuple<UsageCase, bool>> {};
 
-TEST_P(CliUsageTest, IsRefusedBeforeAnyPortNamingWhatIsAllowed)
+TEST_P(CliRefusalTest, IsRefusedBeforeAnyPortNamingWhatIsAllowed)
 {
-    const CliRun r = refused(GetParam().arguments);
-    EXPECT_NE(r.err.find(GetParam().said), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Try 'tavrin-cli --help'."), std::string::npos) << r.err;
+    const auto& [c, chinese] = GetParam();
+    const ScopedVariable language("LC_ALL", chinese ? "zh_CN.UTF-8" : nullptr);
+
+    const CliRun r = refused(c.arguments);
+
+    EXPECT_EQ(r.err.rfind("tavrin-cli: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(chinese ? c.chinese : c.english), std::string::npos) << r.err;
+    if (chinese) {
+        EXPECT_NE(r.err.find("\n请运行“tavrin-cli"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Try"), std::string::npos) << r.err;
+    } else {
+        EXPECT_NE(r.err.find("\nTry 'tavrin-cli"), std::string::npos) << r.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, CliUsageTest,
-    testing::Values(
-        UsageCase{"NoCommand", {}, "no command given; allowed: ports, read, write, scan"},
-        UsageCase{"UnknownCommand", {"frob", "COM1"}, "unknown command “frob”; allowed: ports, read, write, scan"},
-        UsageCase{"UnknownOption", {"read", "COM1", "--frob"}, "unknown option --frob"},
-        UsageCase{"NoPort", {"read"}, "no port given; allowed: COM1 to COM12, or device paths under /dev"},
-        UsageCase{"NothingToWrite", {"write", "COM1"}, "nothing to write: give --text or field options"},
-        UsageCase{"PortOutOfList", {"read", "COM13"}, "“COM13” is not a port; allowed: COM1 to COM12"},
-        UsageCase{"PathOutsideDev", {"read", "/etc/passwd"}, "allowed: COM1 to COM12, or a device path under /dev"},
-        UsageCase{"PathClimbingOutOfDev", {"read", "/dev/../etc/passwd"}, "a device path under /dev"},
-        UsageCase{"SameNameTwice", {"read", "COM1", "com1"}, "COM1 is the same device as COM1"},
-        UsageCase{"SameDeviceByTwoNames", {"write", "COM1", "@pts", "--channel", "5"}, "is the same device as COM1"},
-        UsageCase{"OptionOfAnotherCommand", {"read", "COM1", "--band", "300M"}, "--band does not go with read"},
-        UsageCase{"PortsTakesNoPort", {"ports", "COM1"}, "ports takes no port"},
-        UsageCase{"UnknownLanguage", {"read", "COM1", "--lang", "fr"}, "unknown language “fr”; allowed: zh, en"},
-        UsageCase{"UnknownBand",
-                  {"write", "COM1", "--band", "500M", "--channel", "1"},
-                  "--band: unknown band “500M”; allowed: 300M, 400M, 800M, 900M"},
-        UsageCase{"ChannelOutOf900M",
-                  {"write", "COM1", "--band", "900m", "--channel", "94"},
-                  "channel 94 is outside the 900M band; allowed: 0 to 93"},
-        UsageCase{"ChannelOutOf300M",
-                  {"write", "COM1", "--band", "300M", "--channel", "161"},
-                  "channel 161 is outside the 300M band; allowed: 0 to 160"},
-        UsageCase{"ChannelWithoutBandNotInEveryBand",
-                  {"write", "COM1", "--channel", "94"},
-                  "allowed without --band: 0 to 93"},
-        UsageCase{"ChannelNotANumber", {"write", "COM1", "--channel", "seven"}, "allowed: 0 to 255"},
-        UsageCase{"ChannelNegative", {"write", "COM1", "--channel", "-1"}, "allowed: 0 to 255"},
-        UsageCase{"BandWithoutChannel", {"write", "COM1", "--band", "400M"}, "--band needs --channel"},
-        UsageCase{"FrequencyOffTheGrid",
-                  {"write", "COM1", "--mhz", "350"},
-                  "allowed: 300.00–347.99 MHz, 400.00–476.48 MHz, 800.00–876.48 MHz, 900.00–927.89 MHz"},
-        UsageCase{"FrequencyNotANumber", {"write", "COM1", "--mhz", "nan"}, "is not a channel frequency"},
-        UsageCase{"FrequencyWithBand",
-                  {"write", "COM1", "--mhz", "433", "--band", "400M", "--channel", "1"},
-                  "--mhz picks the band and the channel"},
-        UsageCase{"UnknownType", {"write", "COM1", "--type", "USB"}, "unknown type “USB”; allowed: TTL, RS232, RS485"},
-        UsageCase{"BaudNotInTheList",
-                  {"write", "COM1", "--baud", "9601"},
-                  "allowed: 1200, 2400, 4800, 9600, 19200, 28800, 38400, 57600, 76800, 115200"},
-        UsageCase{"DataBits", {"write", "COM1", "--data-bits", "7"}, "allowed: 8, 9"},
-        UsageCase{"Parity", {"write", "COM1", "--parity", "mark"}, "allowed: none, odd, even"},
-        UsageCase{"StopBits", {"write", "COM1", "--stop-bits", "1.5"}, "allowed: 1, 2"},
-        UsageCase{"TextTooShort", {"write", "COM1", "--text", "046E000408000"}, "is not 14 hexadecimal digits"},
-        UsageCase{"TextNotHex", {"write", "COM1", "--text", "046E000408000G"}, "is not 14 hexadecimal digits"},
-        UsageCase{"TextWithUnknownCode",
-                  {"write", "COM1", "--text", "046E0004080003"},
-                  "stop bits code 03 stands for nothing; allowed: 01=1, 02=2"},
-        UsageCase{"TextWithChannelOutOfBand",
-                  {"write", "COM1", "--text", "09FF0004080001"},
-                  "channel 255 is outside the 900M band"},
-        UsageCase{"TextWithFields",
-                  {"write", "COM1", "--text", "046E0004080001", "--channel", "5"},
-                  "--text gives all seven bytes"},
-        UsageCase{"PlanWithPorts", {"write", "COM1", "--plan", "plan.csv"}, "come from the plan file"},
-        UsageCase{"LogWithoutAName", {"read", "COM1", "--log", ""}, "--log: no file given"},
-        // What the terminal would act on is shown, not sent to it.
-        UsageCase{"ControlCharactersInAPort", {"read", "CO\tM1\x1b[2J"}, "“CO\\tM1\\x1b[2J” is not a port"},
-        UsageCase{"ControlCharactersInAValue",
-                  {"write", "COM1", "--band",
-                   "4\x07"
-                   "00M\r",
-                   "--channel", "1"},
-                  "unknown band “4\\x0700M\\r”"},
-        UsageCase{"ControlCharactersInACommand", {"fr\x1bob", "COM1"}, "unknown command “fr\\x1bob”"},
-        UsageCase{"ControlCharactersInALanguage", {"read", "COM1", "--lang", "z\nh"}, "unknown language “z\\nh”"}),
-    testing::PrintToStringParamName());
+    Arguments, CliRefusalTest,
+    testing::Combine(
+        testing::Values(
+            UsageCase{"NoCommand",
+                      {},
+                      "no command given; allowed: ports, read, write, scan, help",
+                      "没有给出命令；可用：ports, read, write, scan, help"},
+            UsageCase{"UnknownCommand",
+                      {"frob", "COM1"},
+                      "unknown command “frob”; allowed: ports, read, write, scan, help",
+                      "未知的命令“frob”；可用：ports, read, write, scan, help"},
+            UsageCase{"UnknownOption", {"read", "COM1", "--frob"}, "unknown option --frob", "未知的选项 --frob"},
+            UsageCase{"UnknownShortForm", {"read", "COM1", "-x"}, "unknown option -x", "未知的选项 -x"},
+            UsageCase{"UnknownShortFormAmongKnownOnes", {"read", "COM1", "-jx"}, "unknown option -x", "未知的选项 -x"},
+            UsageCase{"NoPort",
+                      {"read"},
+                      "no port given; allowed: COM1 to COM12, or device paths under /dev",
+                      "没有给出串口；可用：COM1 到 COM12，或 /dev 下的设备路径"},
+            UsageCase{"NothingToWrite",
+                      {"write", "COM1"},
+                      "nothing to write: give --text or field options",
+                      "没有要写入的值：请给出 --text 或字段选项"},
+            UsageCase{"PortOutOfList",
+                      {"read", "COM13"},
+                      "“COM13” is not a port; allowed: COM1 to COM12",
+                      "“COM13”不是串口；可用：COM1 到 COM12"},
+            UsageCase{"PathOutsideDev",
+                      {"read", "/etc/passwd"},
+                      "allowed: COM1 to COM12, or a device path under /dev",
+                      "可用：COM1 到 COM12，或 /dev 下的设备路径"},
+            UsageCase{"PathClimbingOutOfDev",
+                      {"read", "/dev/../etc/passwd"},
+                      "a device path under /dev",
+                      "/dev 下的设备路径"},
+            // Both as given, the later one first.
+            UsageCase{"SameNameTwice",
+                      {"read", "COM1", "com1"},
+                      "com1 is the same device as COM1: ",
+                      "com1 与 COM1 是同一个设备 "},
+            UsageCase{"SameDeviceByTwoNames",
+                      {"write", "COM1", "@pts", "--channel", "5"},
+                      "is the same device as COM1",
+                      "与 COM1 是同一个设备"},
+            UsageCase{"OptionOfAnotherCommand",
+                      {"read", "COM1", "--band", "300M"},
+                      "--band does not go with read",
+                      "--band 不能用于 read"},
+            UsageCase{"ShortFormOfAnotherCommand",
+                      {"read", "COM1", "-n"},
+                      "--dry-run does not go with read; read takes: --json --log --quiet --lang --help",
+                      "--dry-run 不能用于 read；read 可用：--json --log --quiet --lang --help"},
+            UsageCase{"PortsTakesNoPort", {"ports", "COM1"}, "ports takes no port", "ports 不接受串口"},
+            UsageCase{"UnknownLanguage",
+                      {"read", "COM1", "--lang", "fr"},
+                      "unknown language “fr”; allowed: zh, en",
+                      "未知的语言“fr”；可用：zh, en"},
+            // A word that starts with a dash and a letter is an option, never a value.
+            UsageCase{"MissingValueBeforeAnOption",
+                      {"write", "COM1", "--baud", "--dry-run"},
+                      "--baud needs a value (N), and “--dry-run” is an option: give a value that starts with a dash "
+                      "as --baud=VALUE",
+                      "--baud 缺少值（N）：“--dry-run”是选项；以短横开头的值请写成 --baud=值"},
+            UsageCase{"MissingValueBeforeAShortForm",
+                      {"read", "COM1", "--log", "-j"},
+                      "--log needs a value (FILE), and “-j” is an option",
+                      "--log 缺少值（FILE）：“-j”是选项"},
+            UsageCase{"MissingValueAtTheEnd",
+                      {"read", "COM1", "--log"},
+                      "--log needs a value (FILE)",
+                      "--log 缺少值（FILE）"},
+            UsageCase{"ValueGivenTwice",
+                      {"write", "COM1", "--baud", "9600", "--baud", "115200"},
+                      "--baud is given twice; give it once",
+                      "--baud 给出了两次；只能给一次"},
+            UsageCase{"ValueGivenTwiceOnceAfterEquals",
+                      {"write", "COM1", "--channel=5", "--channel", "6"},
+                      "--channel is given twice; give it once",
+                      "--channel 给出了两次；只能给一次"},
+            UsageCase{"PlanGivenTwice",
+                      {"write", "--plan", "a.csv", "--plan", "b.csv"},
+                      "--plan is given twice",
+                      "--plan 给出了两次"},
+            UsageCase{"SwitchWithAValue", {"read", "COM1", "--json=yes"}, "--json takes no value", "--json 不带值"},
+            UsageCase{"HelpOfAnUnknownCommand", {"help", "frob"}, "unknown command “frob”", "未知的命令“frob”"},
+            UsageCase{"HelpOfTwoCommands", {"help", "read", "write"}, "help takes one command", "help 只接受一个命令"},
+            UsageCase{"UnknownBand",
+                      {"write", "COM1", "--band", "500M", "--channel", "1"},
+                      "--band: unknown band “500M”; allowed: 300M, 400M, 800M, 900M",
+                      "--band：未知的频段“500M”；可用：300M, 400M, 800M, 900M"},
+            UsageCase{"ChannelOutOf900M",
+                      {"write", "COM1", "--band", "900m", "--channel", "94"},
+                      "channel 94 is outside the 900M band; allowed: 0 to 93",
+                      "信道 94 不在 900M 频段内；可用：0 到 93"},
+            UsageCase{"ChannelOutOf300M",
+                      {"write", "COM1", "--band", "300M", "--channel", "161"},
+                      "channel 161 is outside the 300M band; allowed: 0 to 160",
+                      "信道 161 不在 300M 频段内；可用：0 到 160"},
+            UsageCase{"ChannelWithoutBandNotInEveryBand",
+                      {"write", "COM1", "--channel", "94"},
+                      "allowed without --band: 0 to 93",
+                      "不给 --band 时可用：0 到 93"},
+            UsageCase{
+                "ChannelNotANumber", {"write", "COM1", "--channel", "seven"}, "allowed: 0 to 255", "可用：0 到 255"},
+            // A negative number is a value, so that the message can name it.
+            UsageCase{"ChannelNegative",
+                      {"write", "COM1", "--channel", "-1"},
+                      "“-1” is not a channel number",
+                      "“-1”不是信道号"},
+            UsageCase{"BandWithoutChannel",
+                      {"write", "COM1", "--band", "400M"},
+                      "--band needs --channel",
+                      "--band 需要 --channel"},
+            UsageCase{"FrequencyOffTheGrid",
+                      {"write", "COM1", "--mhz", "350"},
+                      "allowed: 300.00–347.99 MHz, 400.00–476.48 MHz, 800.00–876.48 MHz, 900.00–927.89 MHz",
+                      "可用：300.00–347.99 MHz, 400.00–476.48 MHz, 800.00–876.48 MHz, 900.00–927.89 MHz"},
+            UsageCase{
+                "FrequencyNotANumber", {"write", "COM1", "--mhz", "nan"}, "is not a channel frequency", "不是信道频率"},
+            UsageCase{"FrequencyWithBand",
+                      {"write", "COM1", "--mhz", "433", "--band", "400M", "--channel", "1"},
+                      "--mhz picks the band and the channel",
+                      "--mhz 已选定频段和信道"},
+            UsageCase{"UnknownType",
+                      {"write", "COM1", "--type", "USB"},
+                      "unknown type “USB”; allowed: TTL, RS232, RS485",
+                      "未知的串口类型“USB”；可用：TTL, RS232, RS485"},
+            UsageCase{"BaudNotInTheList",
+                      {"write", "COM1", "--baud", "9601"},
+                      "allowed: 1200, 2400, 4800, 9600, 19200, 28800, 38400, 57600, 76800, 115200",
+                      "可用：1200, 2400, 4800, 9600, 19200, 28800, 38400, 57600, 76800, 115200"},
+            UsageCase{"DataBits", {"write", "COM1", "--data-bits", "7"}, "allowed: 8, 9", "可用：8, 9"},
+            UsageCase{
+                "Parity", {"write", "COM1", "--parity", "mark"}, "allowed: none, odd, even", "可用：none, odd, even"},
+            UsageCase{"StopBits", {"write", "COM1", "--stop-bits", "1.5"}, "allowed: 1, 2", "可用：1, 2"},
+            UsageCase{"TextTooShort",
+                      {"write", "COM1", "--text", "046E000408000"},
+                      "is not 14 hexadecimal digits",
+                      "不是 14 位十六进制数字"},
+            UsageCase{"TextNotHex",
+                      {"write", "COM1", "--text", "046E000408000G"},
+                      "is not 14 hexadecimal digits",
+                      "不是 14 位十六进制数字"},
+            UsageCase{"TextWithUnknownCode",
+                      {"write", "COM1", "--text", "046E0004080003"},
+                      "stop bits code 03 stands for nothing; allowed: 01=1, 02=2",
+                      "停止位代码 03 无效；可用：01=1, 02=2"},
+            UsageCase{"TextWithChannelOutOfBand",
+                      {"write", "COM1", "--text", "09FF0004080001"},
+                      "channel 255 is outside the 900M band",
+                      "信道 255 不在 900M 频段内"},
+            UsageCase{"TextWithFields",
+                      {"write", "COM1", "--text", "046E0004080001", "--channel", "5"},
+                      "--text gives all seven bytes",
+                      "--text 给出全部七个字节"},
+            UsageCase{"PlanWithPorts",
+                      {"write", "COM1", "--plan", "plan.csv"},
+                      "come from the plan file",
+                      "串口和值都来自计划文件"},
+            UsageCase{"LogWithoutAName", {"read", "COM1", "--log", ""}, "--log: no file given", "--log：没有给出文件"},
+            // What the terminal would act on is shown, not sent to it.
+            UsageCase{"ControlCharactersInAPort",
+                      {"read", "CO\tM1\x1b[2J"},
+                      "“CO\\tM1\\x1b[2J” is not a port",
+                      "“CO\\tM1\\x1b[2J”不是串口"},
+            UsageCase{"ControlCharactersInAValue",
+                      {"write", "COM1", "--band",
+                       "4\x07"
+                       "00M\r",
+                       "--channel", "1"},
+                      "unknown band “4\\x0700M\\r”",
+                      "未知的频段“4\\x0700M\\r”"},
+            UsageCase{"ControlCharactersInACommand",
+                      {"fr\x1bob", "COM1"},
+                      "unknown command “fr\\x1bob”",
+                      "未知的命令“fr\\x1bob”"},
+            UsageCase{"ControlCharactersInALanguage",
+                      {"read", "COM1", "--lang", "z\nh"},
+                      "unknown language “z\\nh”",
+                      "未知的语言“z\\nh”"}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<UsageCase, bool>>& tested) {
+        return std::string(std::get<0>(tested.param).name) + (std::get<1>(tested.param) ? "Chinese" : "English");
+    });
 
 struct FileCase {
     const char* name;
@@ -143,7 +271,7 @@ void PrintTo(const FileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class CliFileTest : public CliRefusalTest, public testing::WithParamInterface<FileCase> {
+class CliFileTest : public CliUsageTest, public testing::WithParamInterface<FileCase> {
 protected:
     // A FIFO that no program has open.
     CliFileTest() { mkfifo((configHome.path() / "fifo").c_str(), 0600); }
@@ -179,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "fifo: it is a FIFO that no program reads from"}),
     testing::PrintToStringParamName());
 
-class CliFifoPlanTest : public CliRefusalTest, public testing::WithParamInterface<int> {};
+class CliFifoPlanTest : public CliUsageTest, public testing::WithParamInterface<int> {};
 
 // Whether the process comes to hold the file open in time.
 bool ComesToHold(pid_t pid, const std::filesystem::path& file)
@@ -212,10 +340,171 @@ TEST_P(CliFifoPlanTest, APlanNobodyWritesIsWaitedForOnlyUntilASignal)
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliFifoPlanTest, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
-TEST_F(CliRefusalTest, ChineseSaysTheSameInChinese)
+struct HintCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* hint; // the last line of standard error
+};
+
+void PrintTo(const HintCase& c, std::ostream* os)
 {
-    const CliRun r = refused({"write", "COM1", "--band", "900M", "--channel", "94", "--lang", "zh"});
-    EXPECT_NE(r.err.find("信道 94 不在 900M 频段内；可用：0 到 93"), std::string::npos) << r.err;
+    *os << c.name;
+}
+
+class CliHintTest : public CliUsageTest, public testing::WithParamInterface<HintCase> {};
+
+TEST_P(CliHintTest, PointsToTheHelpOfTheCommandGiven)
+{
+    const CliRun r = refused(GetParam().arguments);
+    const std::string hint = std::string("\n") + GetParam().hint + "\n";
+    ASSERT_GE(r.err.size(), hint.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - hint.size()), hint) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, CliHintTest,
+    testing::Values(HintCase{"NoCommand", {"--json"}, "Try 'tavrin-cli --help'."},
+                    HintCase{"UnknownCommand", {"frob"}, "Try 'tavrin-cli --help'."},
+                    HintCase{"AfterTheCommand", {"write", "COM1", "--baud", "9601"}, "Try 'tavrin-cli write --help'."},
+                    // Known before the words that follow it are read.
+                    HintCase{"BeforeTheCommandIsDone", {"read", "--log"}, "Try 'tavrin-cli read --help'."},
+                    HintCase{"Chinese", {"scan", "--lang", "zh", "-n"}, "请运行“tavrin-cli scan --help”查看用法。"}),
+    testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+
+// The options a command's help lists, and options of other commands it must not list.
+struct HelpCase {
+    const char* command;
+    std::vector<std::string> lists;
+    std::vector<std::string> omits;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os)
+{
+    *os << c.command;
+}
+
+class CliCommandHelpTest : public CliUsageTest, public testing::WithParamInterface<HelpCase> {};
+
+TEST_P(CliCommandHelpTest, HelpCommandAndOptionShowTheCommandsOwnHelp)
+{
+    const std::string command = GetParam().command;
+    const CliRun byCommand = run({"help", command});
+
+    ASSERT_EQ(byCommand.status, 0) << byCommand.err;
+    EXPECT_EQ(byCommand.err, "");
+    const std::string& help = byCommand.out;
+    EXPECT_EQ(help.rfind("Usage: tavrin-cli " + command + " ", 0), 0u) << help;
+    EXPECT_NE(help.find("\nExit status:\n  0 "), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  64 "), std::string::npos) << help;
+    for (const std::string& option : GetParam().lists)
+        EXPECT_NE(help.find(option + " "), std::string::npos) << option << " missing from\n" << help;
+    for (const std::string& option : GetParam().omits)
+        EXPECT_EQ(help.find(option), std::string::npos) << option << " listed in\n" << help;
+
+    // The same from the option, wherever it stands and whatever else is given.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {command, "--help"}, {"-h", command}, {command, "COM1", "--baud", "9601", "--help"}}) {
+        const CliRun r = run(arguments);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, help) << arguments.back();
+    }
+    EXPECT_FALSE(modules[0]->activity().waitForReceived(1, 0ms)) << "the help touched a port";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliCommandHelpTest,
+    testing::Values(HelpCase{"ports", {"-j, --json", "--lang zh|en", "-h, --help"}, {"--log", "--quiet", "--band"}},
+                    HelpCase{"read", {"-j, --json", "--log FILE", "-q, --quiet"}, {"--dry-run", "--plan", "--band"}},
+                    HelpCase{"write",
+                             {"--band BAND", "--channel N", "--mhz F", "--type TYPE", "--baud N", "--data-bits N",
+                              "--parity P", "--stop-bits N", "--text HEX14", "--plan FILE", "-n, --dry-run",
+                              "-j, --json", "--log FILE", "-q, --quiet"},
+                             {"--version"}},
+                    HelpCase{"scan", {"-j, --json", "-q, --quiet"}, {"--log", "--band"}},
+                    HelpCase{"help", {"--lang zh|en"}, {"--json", "--quiet"}}),
+    testing::PrintToStringParamName());
+
+TEST_F(CliUsageTest, TheHelpListsEveryCommand)
+{
+    const CliRun r = run({"--help"});
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* entry : {"\n  ports ", "\n  read PORT... ", "\n  write PORT... FIELD...\n", "\n  scan ",
+                              "\n  help [COMMAND] ", "\n  -h, --help ", "\n  -V, --version ", "\n  --lang zh|en "})
+        EXPECT_NE(r.out.find(entry), std::string::npos) << entry << " missing from\n" << r.out;
+    EXPECT_EQ(run({"-h"}).out, r.out);
+    EXPECT_EQ(run({"help"}).out, r.out);
+}
+
+TEST_F(CliUsageTest, TheHelpComesInTheLanguageAsked)
+{
+    const ScopedVariable chinese("LANG", "zh_CN.UTF-8");
+
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"help", "write"}, {"write", "--help", "--lang", "zh"}}) {
+        const CliRun r = run(arguments);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("用法：tavrin-cli write PORT... FIELD... [OPTIONS]\n"
+                              "      tavrin-cli write --plan FILE [OPTIONS]\n",
+                              0),
+                  0u)
+            << r.out;
+        for (const char* heading : {"\n字段（未给出的字段保持模块原值）：\n", "\n选项：\n", "\n退出状态：\n"})
+            EXPECT_NE(r.out.find(heading), std::string::npos) << heading << " missing from\n" << r.out;
+        for (const char* english : {"Usage", "Options", "Exit status", "the help"})
+            EXPECT_EQ(r.out.find(english), std::string::npos) << english << " in\n" << r.out;
+    }
+    const CliRun general = run({"--help"});
+    EXPECT_NE(general.out.find("\n命令：\n"), std::string::npos) << general.out;
+    EXPECT_EQ(run({"--help", "--lang", "en"}).out.rfind("Usage: tavrin-cli COMMAND", 0), 0u);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(CliTest, ShortFormsStandForTheirLongOnes)
+{
+    const CliRun version = run({"--version"});
+    ASSERT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tavrin-cli ", 0), 0u) << version.out;
+    EXPECT_EQ(run({"-V"}).out, version.out);
+
+    // -j and -n, together as one word.
+    sim::ModuleSimulator& module = addModule("COM1");
+    const CliRun r = run({"write", "COM1", "-jn", "--channel", "7"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.json().size(), 1u) << r.out;
+    EXPECT_EQ(r.json()[0]["message"], "Dry run: nothing written.");
+    EXPECT_EQ(ConfigText(module), "046E0004080001");
+}
+
+TEST_F(CliTest, QuietLeavesOutTheProgressLinesAPersonWouldSee)
+{
+    addModule("COM1");
+    addModule("COM2");
+
+    const CliRun watched = run({"read", "COM1", "COM2", "--json"}, 30s, ChildProcess::ErrorTo::Terminal);
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    EXPECT_NE(watched.err.find("[1/2] COM"), std::string::npos) << watched.err;
+    EXPECT_NE(watched.err.find("[2/2] COM"), std::string::npos) << watched.err;
+
+    for (const char* quiet : {"-q", "--quiet"}) {
+        const CliRun r = run({"read", "COM1", "COM2", "--json", quiet}, 30s, ChildProcess::ErrorTo::Terminal);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "") << quiet;
+        EXPECT_EQ(r.json().size(), 2u) << r.out;
+    }
+}
+
+TEST_F(CliTest, AValueMayFollowItsOptionAfterEqualsAndDoubleDashEndsTheOptions)
+{
+    sim::ModuleSimulator& module = addModule("COM1");
+
+    const CliRun r = run({"write", "--channel=7", "-j", "--", "COM1"});
+
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ConfigText(module), "04070004080001");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -384,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ": larger than 1 MiB (1048576 bytes), the most a plan may hold"},
         // The first row's place follows.
         BadPlanCase{"SameDeviceTwice", "port,channel\nCOM1,5\ncom1,6\n",
-                    ", line 3: COM1 is the same device as COM1 ("}),
+                    ", line 3: com1 is the same device as COM1 ("}),
     testing::PrintToStringParamName());
 
 } // namespace

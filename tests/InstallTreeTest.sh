@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts in place, checked as a desktop and a user see it: the menu
-# entry, the AppStream metadata, a manual page for each program, the icon at every size, no
-# path into the sources or the build, and the installed programs running on their own.
+# entry, the AppStream metadata, a manual page for each program, the bash completion, the
+# icon at every size, no path into the sources or the build, and the installed programs
+# running on their own.
 # Run it on a display (xvfb-run): the installed window is started.
 # Usage: InstallTreeTest.sh BUILD_DIR SOURCE_DIR PREFIX VERSION REAL_WINDOW_TEST
 set -uo pipefail
@@ -64,7 +65,7 @@ done
 tree_report=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree:"$'\n'"$tree_report"
 
 # A manual page for every program, rendered without a warning, listing every option the
-# program's --help prints.
+# program's --help prints, and for tavrin-cli every option of each command's own help.
 for program in "${programs[@]}"; do
   page=share/man/man1/$program.1.gz
   if [ ! -f "$page" ]; then
@@ -75,12 +76,26 @@ for program in "${programs[@]}"; do
   [ -z "$warnings" ] || fail "man -l $page warns:"$'\n'"$warnings"
   # The window program has no options, and started it would open its window.
   [ "$program" = Tavrin_Config ] && continue
-  help=$(timeout 10 "bin/$program" --help 2>&1) || fail "bin/$program --help failed: $help"
+  help=$(LC_ALL=C.UTF-8 timeout 10 "bin/$program" --help 2>&1) || fail "bin/$program --help failed: $help"
+  if [ "$program" = tavrin-cli ]; then
+    for command in $(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z]*\).*/\1/p' <<<"$help"); do
+      help+=$'\n'$(LC_ALL=C.UTF-8 timeout 10 "bin/$program" help "$command" 2>&1) || fail "bin/$program help $command failed"
+    done
+  fi
   text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
   for option in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
     grep -qE -- "^ +(-[^ ]+, )*$option( |,|$)" <<<"$text" || fail "$page has no entry for $program's option $option"
   done
 done
+
+# The bash completion, where bash-completion looks for it, in step with the installed program.
+completion=share/bash-completion/completions/tavrin-cli
+if [ ! -f "$completion" ]; then
+  fail "no bash completion $completion"
+else
+  report=$("$source/tests/BashCompletionTest.sh" "$root/$completion" "$root/bin/tavrin-cli" 2>&1) ||
+    fail "the installed bash completion:"$'\n'"$report"
+fi
 
 # The Debian change log starts with this version.
 changelog=share/doc/tavrin-config/changelog.gz

@@ -8,6 +8,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,23 @@ TEST(ModuleSimCommandLineTest, ReadsEveryOption)
     EXPECT_FALSE(commandLine.showHelp);
 }
 
+TEST(ModuleSimCommandLineTest, TakesALinkNameInAnyLetterCase)
+{
+    for (const auto& [given, listed] : std::vector<std::pair<std::string, std::string>>{
+             {"com1", "COM1"}, {"Com7", "COM7"}, {"cOM12", "COM12"}, {"COM3", "COM3"}}) {
+        const sim::CommandLine commandLine = sim::ParseCommandLine({"--link", given});
+        EXPECT_EQ(commandLine.error, "") << given;
+        EXPECT_EQ(commandLine.linkName, listed) << given;
+    }
+}
+
+TEST(ModuleSimCommandLineTest, TakesTheShortFormOfHelpAndAVersionOption)
+{
+    EXPECT_TRUE(sim::ParseCommandLine({"-h"}).showHelp);
+    EXPECT_FALSE(sim::ParseCommandLine({"-h"}).showVersion);
+    EXPECT_TRUE(sim::ParseCommandLine({"--version"}).showVersion);
+}
+
 struct BadArguments {
     const char* name;
     std::vector<std::string> arguments;
@@ -106,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"LeadByteTooWide", {"--lead-byte", "1C0"}, "1C0"},
                     BadArguments{"OddExtraDigits", {"--extra", "0D0"}, "0D0"},
                     BadArguments{"PortNotListed", {"--link", "COM13"}, "COM13"},
+                    BadArguments{"PortLowerCaseNotListed", {"--link", "com0"}, "com0"},
+                    BadArguments{"ShortFormOfAnotherOption", {"-v"}, "-v"},
                     BadArguments{"LaterBadOption", {"--silent", "--gap", "x"}, "--gap"}),
     [](const testing::TestParamInfo<BadArguments>& tested) { return tested.param.name; });
 
@@ -115,8 +137,66 @@ TEST(ModuleSimProgramTest, HelpListsEveryOption)
     EXPECT_EQ(program.waitForExit(10s), 0);
     for (const char* option :
          {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte", "--ack-two-bytes",
-          "--error-reply", "--extra", "--gap", "--forget-writes", "--stream", "--verbose", "--help"})
+          "--error-reply", "--extra", "--gap", "--forget-writes", "--stream", "--verbose", "-h, --help", "--version"})
         EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
+
+    ChildProcess shortForm(MODULE_SIM_PATH, {"-h"});
+    EXPECT_EQ(shortForm.waitForExit(10s), 0);
+    EXPECT_EQ(shortForm.standardOutput(), program.standardOutput());
+}
+
+TEST(ModuleSimProgramTest, VersionPrintsItsNameAndVersion)
+{
+    ChildProcess program(MODULE_SIM_PATH, {"--version"});
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    EXPECT_EQ(program.standardOutput().rfind("module-sim ", 0), 0u) << program.standardOutput();
+    EXPECT_EQ(program.standardOutput().find('\n'), program.standardOutput().size() - 1) << "one line";
+    EXPECT_EQ(program.standardError(), "");
+}
+
+// The device line a simulator prints first, without its "device ".
+std::string DeviceOf(ChildProcess& program)
+{
+    const std::optional<std::string> line = program.readLine(10s);
+    EXPECT_TRUE(line && line->rfind("device /dev/", 0) == 0) << program.standardError();
+    return line ? line->substr(std::string("device ").size()) : std::string();
+}
+
+TEST(ModuleSimLinkTest, ARunningCopyKeepsItsLinkAndTheLinkOfOneThatDiedIsTakenOver)
+{
+    const ScopedConfigHome configHome;
+    const fs::path link = configHome.portsFolder() / "COM2";
+    ChildProcess first(MODULE_SIM_PATH, {"--link", "com2"});
+    const std::string firstDevice = DeviceOf(first);
+    ASSERT_EQ(first.readLine(5s), "link " + link.string());
+
+    ChildProcess second(MODULE_SIM_PATH, {"--link", "COM2"});
+    EXPECT_EQ(second.waitForExit(10s), 1);
+    EXPECT_NE(second.standardError().find("cannot link COM2: COM2 is linked by a module-sim that is still running "
+                                          "(process "),
+              std::string::npos)
+        << second.standardError();
+    EXPECT_EQ(second.standardOutput(), "");
+    EXPECT_EQ(fs::read_symlink(link), firstDevice);
+    {
+        SlaveTerminal port(link.string());
+        ASSERT_TRUE(port.isOpen());
+        port.send({0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03});
+        EXPECT_EQ(port.receive(8, 3s).size(), 8u) << "the first copy still answers under its link";
+    }
+
+    // Killed, a copy cannot remove its link; the next one takes it over.
+    first.sendSignal(SIGKILL);
+    first.waitForExit(10s);
+    ASSERT_TRUE(fs::is_symlink(link));
+    ChildProcess third(MODULE_SIM_PATH, {"--link", "COM2"});
+    const std::string thirdDevice = DeviceOf(third);
+    EXPECT_EQ(third.readLine(5s), "link " + link.string()) << third.standardError();
+    EXPECT_EQ(fs::read_symlink(link), thirdDevice);
+
+    third.sendSignal(SIGTERM);
+    EXPECT_EQ(third.waitForExit(10s), 0);
+    EXPECT_TRUE(fs::is_empty(configHome.portsFolder())) << "neither the link nor its lock is left";
 }
 
 class ModuleSimSignalTest : public testing::TestWithParam<int> {};

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +40,28 @@ TEST_F(PortLinkTest, ReplacesAnOlderLink)
 
     const sim::PortLink link("COM2", "/dev/pts/2");
     EXPECT_EQ(fs::read_symlink(portPath("COM2")), "/dev/pts/2");
+}
+
+TEST_F(PortLinkTest, ANameHeldByALinkStillAliveIsNotTakenOver)
+{
+    {
+        const sim::PortLink holder("COM6", "/dev/pts/6");
+        try {
+            const sim::PortLink second("COM6", "/dev/pts/7");
+            ADD_FAILURE() << "a second link took over COM6";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "COM6 is linked by a module-sim that is still running (process " + std::to_string(getpid())
+                          + "); stop it first, or link another name");
+        }
+        EXPECT_EQ(fs::read_symlink(portPath("COM6")), "/dev/pts/6");
+    }
+    // Let go, the name is free again; and no lock file stays behind.
+    {
+        const sim::PortLink next("COM6", "/dev/pts/7");
+        EXPECT_EQ(fs::read_symlink(portPath("COM6")), "/dev/pts/7");
+    }
+    EXPECT_TRUE(fs::is_empty(configHome.portsFolder()));
 }
 
 TEST_F(PortLinkTest, LeavesAFileThatIsNoLinkAlone)

@@ -1,6 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -24,13 +25,27 @@ void ReadInto(int& fd, std::string& text)
     fd = -1;
 }
 
+// A pipe, or a pseudo-terminal: the test's end first, the child's path or end second.
+bool ErrorChannel(ChildProcess::ErrorTo errorTo, int (&ends)[2], std::string& terminal)
+{
+    if (errorTo == ChildProcess::ErrorTo::Pipe)
+        return pipe2(ends, O_CLOEXEC) == 0;
+    ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ends[1] = -1;
+    if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0)
+        return false;
+    terminal = ptsname(ends[0]);
+    return true;
+}
+
 } // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, ErrorTo errorTo)
 {
     int output[2];
     int error[2];
-    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0)
+    std::string terminal;
+    if (pipe2(output, O_CLOEXEC) != 0 || !ErrorChannel(errorTo, error, terminal))
         return;
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
@@ -42,12 +57,13 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         const int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
-        dup2(error[1], STDERR_FILENO);
+        dup2(terminal.empty() ? error[1] : open(terminal.c_str(), O_RDWR | O_NOCTTY), STDERR_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(output[1]);
-    close(error[1]);
+    if (error[1] >= 0)
+        close(error[1]);
     m_outputFd = output[0];
     m_errorFd = error[0];
 }

@@ -7,10 +7,14 @@
 #include <vector>
 
 // A program run by a test, in the test's environment, with its standard output and
-// standard error on pipes and no standard input.
+// standard error on pipes and no standard input. Its standard error may be a terminal
+// instead, as when a person watches it; the test reads that terminal as it reads a pipe.
 class ChildProcess {
 public:
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    enum class ErrorTo { Pipe, Terminal };
+
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 ErrorTo errorTo = ErrorTo::Pipe);
     ~ChildProcess(); // a child still running is killed
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -119,9 +119,10 @@ CliRun CliTest::finish(ChildProcess& child, std::chrono::milliseconds timeout)
     return result;
 }
 
-CliRun CliTest::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
+CliRun CliTest::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout,
+                    ChildProcess::ErrorTo errorTo)
 {
-    ChildProcess child(TAVRIN_CLI_PATH, arguments);
+    ChildProcess child(TAVRIN_CLI_PATH, arguments, errorTo);
     return finish(child, timeout);
 }
 

@@ -65,8 +65,9 @@ protected:
     // Keeps the port open for the rest of the test, as another program would.
     void holdOpen(const std::string& portName);
 
-    // Runs tavrin-cli to its end.
-    CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Runs tavrin-cli to its end; its standard error a terminal when asked, as a person watches it.
+    CliRun run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout = std::chrono::seconds(30),
+               ChildProcess::ErrorTo errorTo = ChildProcess::ErrorTo::Pipe);
     // Runs it from a bash script, which starts it as "$0" "$@": for a pipe into its
     // standard input, a redirection of its output, or a limit set with ulimit.
     CliRun runInShell(const std::string& script, const std::vector<std::string>& arguments,
