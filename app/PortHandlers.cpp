@@ -4,6 +4,7 @@
 #include "app/Captions.h"
 #include "app/MessageBox.h"
 #include "resources/ResourceIds.h"
+#include "terminal/TestModeSettings.h"
 
 #include <QComboBox>
 

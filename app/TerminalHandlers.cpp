@@ -11,7 +11,9 @@
 
 void ConfigDialog::OnSend()
 {
-    m_port.send(bytesOf(IDC_SEND_TEXT));
+    const QByteArray bytes = bytesOf(IDC_SEND_TEXT);
+    m_port.send(bytes);
+    m_traffic.append(TrafficRecord::Direction::Out, bytes);
 }
 
 void ConfigDialog::OnTimer()

@@ -369,6 +369,38 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalZeroByte,
                                          ZeroByteCase{"FurtherOn", QByteArray("AB\0CD", 5), "AB"}),
                          testing::PrintToStringParamName());
 
+// The box shows text up to a 0x00; the session's record keeps every byte both ways, each
+// chunk with the time it passed.
+TEST_F(TerminalTest, TheTrafficRecordKeepsEveryByteBothWays)
+{
+    enterTestMode(false, false);
+    edit(IDC_SEND_TEXT)->setPlainText("ab\n");
+    const auto before = std::chrono::steady_clock::now();
+    click(IDC_SEND);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBytes() == "ab\r\n"; }, 3000)) << shownBytes().toStdString();
+    const TrafficRecord::Mark shownSoFar = m_dialog->traffic().mark();
+    fromModule(QByteArray("AB\0CD", 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->traffic().mark() == shownSoFar + 5; }, 3000));
+    const auto after = std::chrono::steady_clock::now();
+
+    QByteArray in;
+    QByteArray out;
+    auto previous = before;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(0)) {
+        (chunk.direction == TrafficRecord::Direction::In ? in : out) += chunk.bytes;
+        EXPECT_GE(chunk.time, previous);
+        previous = chunk.time;
+    }
+    EXPECT_LE(previous, after);
+    EXPECT_EQ(out, "ab\r\n");
+    EXPECT_EQ(in, QByteArray("ab\r\nAB\0CD", 9));
+    QByteArray since;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(shownSoFar))
+        since += chunk.bytes;
+    EXPECT_EQ(since, QByteArray("AB\0CD", 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBytes() == "ab\r\nAB"; }, 3000)) << shownBytes().toStdString();
+}
+
 // ---------------------------------------------------------------------------------------
 
 struct LimitCase {
@@ -683,6 +715,11 @@ TEST_P(TerminalModeEnd, ShowsWhatWasCollectedAtOnceAndNothingAfter)
     EXPECT_TRUE(kFortyBytes.startsWith(echoed)) << echoed.toStdString();
     for (const QByteArray& box : boxWhileMessageShown)
         EXPECT_EQ(box, shown);
+    QByteArray taken;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(0))
+        if (chunk.direction == TrafficRecord::Direction::In)
+            taken += chunk.bytes;
+    EXPECT_EQ(taken, echoed) << "the record holds what the mode's end took from the port";
 
     QTest::qWait(1500);
     EXPECT_EQ(boxTexts.size(), 1u);
