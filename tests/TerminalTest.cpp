@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -520,7 +519,8 @@ TEST_F(TerminalTest, AModuleThatNeverStopsLosesNoByte)
 }
 
 // Every showing of a never-ending stream at the fastest rate: each byte once and in order,
-// each stamp between whole characters, and the window free for a click all the while.
+// each stamp between whole characters, and the window turning all the while (how long it
+// ever stalls is terminal_stream_benchmark's to measure).
 TEST_F(TerminalTest, AFastNeverEndingStreamShowsEveryByteAndLeavesTheWindowFree)
 {
     echoAt(k115200, "");
@@ -529,14 +529,11 @@ TEST_F(TerminalTest, AFastNeverEndingStreamShowsEveryByteAndLeavesTheWindowFree)
     startStream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
 
-    std::chrono::microseconds longestStall{};
     {
         const EventLoopStallProbe probe;
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 5; }, 10000));
-        longestStall = probe.longest();
         EXPECT_GT(probe.looks(), 100);
     }
-    EXPECT_LT(longestStall, 100ms) << longestStall.count() << " us";
 
     const QByteArray added = addedByTheShowings();
     EXPECT_EQ(Stamps(added), static_cast<qsizetype>(boxTexts.size()));
@@ -639,6 +636,8 @@ protected:
     }
 };
 
+// How soon the click takes effect is terminal_stream_benchmark's to measure; here it must,
+// before the wait gives up.
 TEST_P(TerminalStreamInput, AClickTakesEffectWhileTheModuleNeverStops)
 {
     enterTestMode(false, false);
@@ -647,16 +646,13 @@ TEST_P(TerminalStreamInput, AClickTakesEffectWhileTheModuleNeverStops)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
 
     // Posted from another thread, so that it can arrive while a tick is reading.
-    std::atomic<std::chrono::steady_clock::time_point> postedAt{};
     std::thread user([&] {
         std::this_thread::sleep_for(850ms);
-        postedAt = std::chrono::steady_clock::now();
         QMetaObject::invokeMethod(button(GetParam().button), &QAbstractButton::click, Qt::QueuedConnection);
     });
     const bool done = QTest::qWaitFor([&] { return tookEffect(); }, 5000);
     user.join();
     ASSERT_TRUE(done);
-    EXPECT_LT(std::chrono::steady_clock::now() - postedAt.load(), 2s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStreamInput,
