@@ -23,6 +23,7 @@ public:
 
     struct Chunk {
         Direction direction;
+        // When the terminal took the bytes from the port, or gave them to it.
         Clock::time_point time;
         QByteArray bytes;
 
