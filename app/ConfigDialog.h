@@ -2,8 +2,9 @@
 
 #include "app/MainControls.h"
 #include "serial/SerialPort.h"
-#include "serial/TerminalCollector.h"
-#include "serial/TerminalReceiver.h"
+#include "terminal/TerminalCollector.h"
+#include "terminal/TerminalReceiver.h"
+#include "terminal/TrafficRecord.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -42,6 +43,9 @@ public:
 
     bool isChinese() const { return m_language != 0; }
 
+    // What the test terminal has sent and taken from the port in this session, byte for byte.
+    const TrafficRecord& traffic() const { return m_traffic; }
+
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +76,8 @@ private:
     QIcon m_icon;
     QTimer m_timer;
     TerminalReceiver m_receiver;
-    TerminalCollector m_collector{m_port};
+    TrafficRecord m_traffic;
+    TerminalCollector m_collector{m_port, m_traffic};
     // Read or Config is talking to the module or showing its outcome; a device lost
     // meanwhile is dealt with once it is done.
     bool m_exchangeRunning = false;

@@ -4,6 +4,7 @@
 #include "app/Captions.h"
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
+#include "terminal/TestModeSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

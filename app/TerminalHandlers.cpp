@@ -13,7 +13,9 @@
 
 void ConfigDialog::OnSend()
 {
-    m_port.send(TextOf(m_controls.sendText).toLocal8Bit());
+    const QByteArray bytes = TextOf(m_controls.sendText).toLocal8Bit();
+    m_port.send(bytes);
+    m_traffic.append(TrafficRecord::Direction::Out, bytes);
 }
 
 void ConfigDialog::OnTimer()

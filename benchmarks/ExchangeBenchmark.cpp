@@ -2,6 +2,10 @@
 // each as a ratio to what the line itself needs at 9600 baud: Read moves 11 + 8 bytes,
 // Config 11 + 3 + 11 + 8 bytes and waits 200 ms before its read-back.
 //
+// Then times the single reads the exchanges are made of: one that finds nothing gives up
+// after about a tenth of a second; one that finds a byte waiting, and one on a closed
+// port, should return at once.
+//
 // Usage: exchange_benchmark [rounds]
 
 #include "config/ModuleProtocol.h"
@@ -18,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,19 +35,25 @@ constexpr double kByteTimeMs = 10.0 * 1000.0 / 9600.0; // start, 8 data, stop
 constexpr double kReadMinimumMs = 19 * kByteTimeMs;
 constexpr double kConfigMinimumMs = 33 * kByteTimeMs + 200.0;
 
-void Report(const char* name, std::vector<double> times, double minimumMs)
+// With a line minimum, the ratio of the median to it.
+void Report(const char* name, std::vector<double> times, double minimumMs = 0)
 {
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
-    std::printf("%-6s rounds %zu  median %7.1f ms  best %7.1f ms  worst %7.1f ms  line minimum %6.1f ms  "
-                "ratio %.2f\n",
-                name, times.size(), median, times.front(), times.back(), minimumMs, median / minimumMs);
+    std::printf("%-13s rounds %zu  median %7.2f ms  best %7.2f ms  worst %7.2f ms", name, times.size(), median,
+                times.front(), times.back());
+    if (minimumMs > 0)
+        std::printf("  line minimum %6.1f ms  ratio %.2f", minimumMs, median / minimumMs);
+    std::printf("\n");
 }
 
-std::vector<double> Time(int rounds, const std::function<bool()>& exchange)
+// prepare runs before each round, outside its time.
+std::vector<double> Time(int rounds, const std::function<bool()>& exchange, const std::function<void()>& prepare = {})
 {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
+        if (prepare)
+            prepare();
         const auto start = Clock::now();
         if (!exchange()) {
             std::fprintf(stderr, "exchange failed in round %d\n", round);
@@ -76,5 +88,21 @@ int main(int argc, char** argv)
     Report("Read", Time(rounds, [&] { return ReadModuleConfig(port, reply); }), kReadMinimumMs);
     Report("Config", Time(rounds, [&] { return WriteModuleConfig(port, "046E0004080001") == WriteOutcome::Verified; }),
            kConfigMinimumMs);
+
+    std::uint8_t byte = 0;
+    Report("empty read", Time(rounds, [&] { return !port.readByte(byte); }));
+    Report("waiting byte",
+           Time(
+               rounds, [&] { return port.readByte(byte) && byte == 'Z'; },
+               [&] {
+                   const char waiting = 'Z';
+                   if (::write(module.masterFd(), &waiting, 1) != 1) {
+                       std::perror("write");
+                       std::exit(1);
+                   }
+                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+               }));
+    SerialPort closed;
+    Report("closed port", Time(rounds, [&] { return !closed.readByte(byte); }));
     return 0;
 }

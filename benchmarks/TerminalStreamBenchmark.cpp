@@ -3,6 +3,9 @@
 // loop's longest stall and the share of one core the process used:
 //   stream: the module sends without a pause at 115200 baud, Display Time on;
 //   echo:   AutoRepeat sends forty bytes every second at 1200 baud and the module echoes them.
+// Each run then ends as a user would end it, with a click that arrives at any moment of a
+// tick: Open/Close, and after reopening, Exit. It prints how long each click took from
+// arriving to having done its work.
 //
 // Usage: terminal_stream_benchmark [seconds per run]   (default 60)
 
@@ -10,36 +13,61 @@
 #include "app/MessageBox.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventLoopStallProbe.h"
+#include "tests/support/ProcessCpu.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int k1200 = 0;
 constexpr int k115200 = 9;
 
-double ProcessCpuSeconds()
+// Posts a click on the button from another thread, so that it arrives at any moment of a
+// tick, and runs the window until the click's handler has run. Gives the time from the
+// post to the end of the handler.
+double ClickToEffect(QAbstractButton* button)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds
-        = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::atomic<Clock::time_point> postedAt{};
+    Clock::time_point handledAt{};
+    // Connected after the window's own handler, so it runs once that has done its work.
+    const QMetaObject::Connection handled = QObject::connect(button, &QAbstractButton::clicked, [&handledAt] {
+        handledAt = Clock::now();
+        QCoreApplication::exit();
+    });
+    std::thread user([&postedAt, button] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(850));
+        postedAt = Clock::now();
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    QCoreApplication::exec();
+    user.join();
+    QObject::disconnect(handled);
+    return Milliseconds(handledAt - postedAt.load()).count();
+}
+
+// Runs the window for a while.
+void RunFor(std::chrono::milliseconds time)
+{
+    QTimer::singleShot(time, [] { QCoreApplication::exit(); });
+    QCoreApplication::exec();
 }
 
 struct Run {
@@ -74,6 +102,8 @@ void Measure(const Run& run, int seconds)
     controls.sendText->setPlainText(QString::fromUtf8(run.sendText));
     QCheckBox* autoRepeat = controls.autoRepeat;
     QCheckBox* commTest = controls.commTest;
+    QPushButton* openClose = controls.openClose;
+    QPushButton* exitButton = controls.exit;
     commTest->click();
     if (autoRepeat->isChecked() != run.autoRepeat)
         autoRepeat->click();
@@ -87,22 +117,33 @@ void Measure(const Run& run, int seconds)
     QObject::connect(receiveBox->document(), &QTextDocument::contentsChanged, [&showings] { ++showings; });
 
     // The first second settles; the measure covers the rest.
-    QTimer::singleShot(1000, [] { QCoreApplication::exit(); });
-    QCoreApplication::exec();
+    RunFor(std::chrono::seconds(1));
 
-    const EventLoopStallProbe probe;
-    const double cpuBefore = ProcessCpuSeconds();
-    const Clock::time_point start = Clock::now();
-    showings = 0;
-    QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(); });
-    QCoreApplication::exec();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    {
+        const EventLoopStallProbe probe;
+        const double cpuBefore = ProcessCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        showings = 0;
+        RunFor(std::chrono::seconds(seconds));
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
 
-    std::printf("%-6s %3d s: longest stall %6.2f ms over %ld looks, CPU %5.2f %% of one core, "
-                "%ld showings, %d messages\n",
-                run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(),
-                100.0 * cpu / elapsed, showings, messages);
+        std::printf("%-6s %3d s: longest stall %6.2f ms over %ld looks, CPU %5.2f %% of one core, "
+                    "%ld showings, %d messages\n",
+                    run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(),
+                    100.0 * cpu / elapsed, showings, messages);
+    }
+
+    const double closeMs = ClickToEffect(openClose);
+    openClose->click();
+    commTest->click();
+    if (!commTest->isChecked()) {
+        std::fprintf(stderr, "the window did not enter the test mode again\n");
+        std::exit(1);
+    }
+    RunFor(std::chrono::seconds(1));
+    const double exitMs = ClickToEffect(exitButton);
+    std::printf("%-6s click to effect: Open/Close %6.2f ms, Exit %6.2f ms\n", run.name, closeMs, exitMs);
     std::fflush(stdout);
     SetMessageObserver(nullptr);
 }
@@ -114,6 +155,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Exit hides the window; the next run needs the event loop still.
+    QApplication::setQuitOnLastWindowClosed(false);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
 
     Measure({"stream", {"--stream"}, k115200, false, ""}, seconds);

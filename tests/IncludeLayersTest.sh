@@ -8,8 +8,9 @@ cd "$1" || exit 1
 declare -A allowed=(
   [config]="config serial/ByteLink.h"
   [serial]="serial"
+  [terminal]="terminal serial"
   [resources]="resources"
-  [app]="app config serial resources"
+  [app]="app config serial terminal resources"
   [sim]="sim config serial"
   [cli]="cli config serial app/Messages.h"
 )

@@ -1,6 +1,6 @@
 // The receive side of the test terminal: what one showing makes of the bytes that came,
 // and how it joins the receive box.
-#include "serial/TerminalReceiver.h"
+#include "terminal/TerminalReceiver.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -369,6 +368,38 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalZeroByte,
                                          ZeroByteCase{"FurtherOn", QByteArray("AB\0CD", 5), "AB"}),
                          testing::PrintToStringParamName());
 
+// The box shows text up to a 0x00; the session's record keeps every byte both ways, each
+// chunk with the time it passed.
+TEST_F(TerminalTest, TheTrafficRecordKeepsEveryByteBothWays)
+{
+    enterTestMode(false, false);
+    edit(IDC_SEND_TEXT)->setPlainText("ab\n");
+    const auto before = std::chrono::steady_clock::now();
+    click(IDC_SEND);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBytes() == "ab\r\n"; }, 3000)) << shownBytes().toStdString();
+    const TrafficRecord::Mark shownSoFar = m_dialog->traffic().mark();
+    fromModule(QByteArray("AB\0CD", 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->traffic().mark() == shownSoFar + 5; }, 3000));
+    const auto after = std::chrono::steady_clock::now();
+
+    QByteArray in;
+    QByteArray out;
+    auto previous = before;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(0)) {
+        (chunk.direction == TrafficRecord::Direction::In ? in : out) += chunk.bytes;
+        EXPECT_GE(chunk.time, previous);
+        previous = chunk.time;
+    }
+    EXPECT_LE(previous, after);
+    EXPECT_EQ(out, "ab\r\n");
+    EXPECT_EQ(in, QByteArray("ab\r\nAB\0CD", 9));
+    QByteArray since;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(shownSoFar))
+        since += chunk.bytes;
+    EXPECT_EQ(since, QByteArray("AB\0CD", 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBytes() == "ab\r\nAB"; }, 3000)) << shownBytes().toStdString();
+}
+
 // ---------------------------------------------------------------------------------------
 
 struct LimitCase {
@@ -488,7 +519,8 @@ TEST_F(TerminalTest, AModuleThatNeverStopsLosesNoByte)
 }
 
 // Every showing of a never-ending stream at the fastest rate: each byte once and in order,
-// each stamp between whole characters, and the window free for a click all the while.
+// each stamp between whole characters, and the window turning all the while (how long it
+// ever stalls is terminal_stream_benchmark's to measure).
 TEST_F(TerminalTest, AFastNeverEndingStreamShowsEveryByteAndLeavesTheWindowFree)
 {
     echoAt(k115200, "");
@@ -497,14 +529,11 @@ TEST_F(TerminalTest, AFastNeverEndingStreamShowsEveryByteAndLeavesTheWindowFree)
     startStream();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
 
-    std::chrono::microseconds longestStall{};
     {
         const EventLoopStallProbe probe;
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts.size() >= 5; }, 10000));
-        longestStall = probe.longest();
         EXPECT_GT(probe.looks(), 100);
     }
-    EXPECT_LT(longestStall, 100ms) << longestStall.count() << " us";
 
     const QByteArray added = addedByTheShowings();
     EXPECT_EQ(Stamps(added), static_cast<qsizetype>(boxTexts.size()));
@@ -607,6 +636,8 @@ protected:
     }
 };
 
+// How soon the click takes effect is terminal_stream_benchmark's to measure; here it must,
+// before the wait gives up.
 TEST_P(TerminalStreamInput, AClickTakesEffectWhileTheModuleNeverStops)
 {
     enterTestMode(false, false);
@@ -615,16 +646,13 @@ TEST_P(TerminalStreamInput, AClickTakesEffectWhileTheModuleNeverStops)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxTexts.empty(); }, 3000));
 
     // Posted from another thread, so that it can arrive while a tick is reading.
-    std::atomic<std::chrono::steady_clock::time_point> postedAt{};
     std::thread user([&] {
         std::this_thread::sleep_for(850ms);
-        postedAt = std::chrono::steady_clock::now();
         QMetaObject::invokeMethod(button(GetParam().button), &QAbstractButton::click, Qt::QueuedConnection);
     });
     const bool done = QTest::qWaitFor([&] { return tookEffect(); }, 5000);
     user.join();
     ASSERT_TRUE(done);
-    EXPECT_LT(std::chrono::steady_clock::now() - postedAt.load(), 2s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalStreamInput,
@@ -683,6 +711,11 @@ TEST_P(TerminalModeEnd, ShowsWhatWasCollectedAtOnceAndNothingAfter)
     EXPECT_TRUE(kFortyBytes.startsWith(echoed)) << echoed.toStdString();
     for (const QByteArray& box : boxWhileMessageShown)
         EXPECT_EQ(box, shown);
+    QByteArray taken;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(0))
+        if (chunk.direction == TrafficRecord::Direction::In)
+            taken += chunk.bytes;
+    EXPECT_EQ(taken, echoed) << "the record holds what the mode's end took from the port";
 
     QTest::qWait(1500);
     EXPECT_EQ(boxTexts.size(), 1u);

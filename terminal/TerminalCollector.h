@@ -7,11 +7,13 @@
 #include <chrono>
 
 class SerialPort;
+class TrafficRecord;
 
 // What one tick of the test terminal takes from the line, gathered without ever waiting
 // on the port: what has arrived since the last showing, then each byte as it arrives,
 // until no byte has come for 100 ms, or the bound is reached under a line that never
 // falls quiet. Then collected hands the bytes over; the rest waits for the next tick.
+// Every byte taken from the port goes into the traffic record as it is taken.
 class TerminalCollector : public QObject {
     Q_OBJECT
 
@@ -22,7 +24,7 @@ public:
     // and still holds a burst of 100 bytes at 1200 baud whole.
     static constexpr std::chrono::milliseconds kBound{850};
 
-    explicit TerminalCollector(SerialPort& port);
+    TerminalCollector(SerialPort& port, TrafficRecord& traffic);
 
     void start();
     bool isCollecting() const { return m_bound.isActive(); }
@@ -35,9 +37,11 @@ signals:
 
 private:
     void takeArrived();
+    QByteArray takeFromPort();
     void finish();
 
     SerialPort& m_port;
+    TrafficRecord& m_traffic;
     QByteArray m_bytes;
     QTimer m_quiet;
     QTimer m_bound;

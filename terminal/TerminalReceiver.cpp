@@ -1,4 +1,4 @@
-#include "serial/TerminalReceiver.h"
+#include "terminal/TerminalReceiver.h"
 
 #include <ctime>
 #include <utility>

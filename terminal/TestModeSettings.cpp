@@ -1,4 +1,4 @@
-#include "serial/LineSettings.h"
+#include "terminal/TestModeSettings.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,11 +1,13 @@
-#include "serial/TerminalCollector.h"
+#include "terminal/TerminalCollector.h"
 
 #include "serial/SerialPort.h"
+#include "terminal/TrafficRecord.h"
 
 #include <utility>
 
-TerminalCollector::TerminalCollector(SerialPort& port)
+TerminalCollector::TerminalCollector(SerialPort& port, TrafficRecord& traffic)
     : m_port(port)
+    , m_traffic(traffic)
 {
     for (QTimer* timer : {&m_quiet, &m_bound}) {
         timer->setSingleShot(true);
@@ -32,16 +34,23 @@ QByteArray TerminalCollector::takeAll()
 {
     m_quiet.stop();
     m_bound.stop();
-    return std::exchange(m_bytes, QByteArray()) + m_port.takeArrived();
+    return std::exchange(m_bytes, QByteArray()) + takeFromPort();
 }
 
 void TerminalCollector::takeArrived()
 {
-    const QByteArray more = m_port.takeArrived();
+    const QByteArray more = takeFromPort();
     if (more.isEmpty())
         return;
     m_bytes += more;
     m_quiet.start();
+}
+
+QByteArray TerminalCollector::takeFromPort()
+{
+    const QByteArray bytes = m_port.takeArrived();
+    m_traffic.append(TrafficRecord::Direction::In, bytes);
+    return bytes;
 }
 
 void TerminalCollector::finish()
