@@ -23,6 +23,8 @@ const std::map<QString, Command> kCommands{
 std::set<QString> OptionsOf(Command command)
 {
     std::set<QString> options{"json"};
+    if (command != Command::Ports)
+        options.insert("timeout");
     if (command == Command::Read || command == Command::Write)
         options.insert("log");
     if (command == Command::Write) {
@@ -73,6 +75,28 @@ void CheckOptionsFit(const QCommandLineParser& parser, Command command, const QS
                    .arg(Dashed(option), commandName, names.join(QLatin1String(" "))),
                language);
     }
+}
+
+// How long each step waits for the module's reply, in milliseconds.
+std::chrono::milliseconds ReplyTimeout(const QCommandLineParser& parser, const Language& language)
+{
+    constexpr int kShortest = 10;
+    constexpr int kLongest = 60000;
+    if (!parser.isSet(QStringLiteral("timeout")))
+        return kDefaultReplyTimeout;
+    const QString value = parser.value(QStringLiteral("timeout"));
+    bool number = false;
+    const int ms = value.toInt(&number);
+    if (!number || ms < kShortest || ms > kLongest)
+        FailAt(
+            QStringLiteral("--timeout"),
+            language
+                .pick("“%1”不是以毫秒计的时间；可用：%2 到 %3", "“%1” is not a time in milliseconds; allowed: %2 to %3")
+                .arg(value)
+                .arg(kShortest)
+                .arg(kLongest),
+            language);
+    return std::chrono::milliseconds(ms);
 }
 
 ConfigEdit EditFromOptions(const QCommandLineParser& parser, const Language& language)
@@ -139,6 +163,7 @@ Request ParseArguments(const QStringList& arguments)
         {"lang", QString(), "zh|en"},
         {"log", QString(), "file"},
         {"plan", QString(), "file"},
+        {"timeout", QString(), "ms"},
     });
     for (const QString& option : ConfigEdit::optionNames())
         parser.addOption({option, QString(), option});
@@ -175,6 +200,7 @@ Request ParseArguments(const QStringList& arguments)
     request.json = parser.isSet(QStringLiteral("json"));
     request.dryRun = parser.isSet(QStringLiteral("dry-run"));
     request.logPath = parser.value(QStringLiteral("log"));
+    request.replyTimeout = ReplyTimeout(parser, language);
 
     if (request.command == Command::Ports || request.command == Command::Scan) {
         if (!words.isEmpty())
@@ -225,11 +251,13 @@ QString HelpText()
                           "  --dry-run           write: read and show what would be written; write nothing\n"
                           "  --json              one JSON object per port per line\n"
                           "  --log FILE          read, write: append one JSON line per port to FILE\n"
+                          "  --timeout MS        read, write, scan: how long each step waits for a reply,\n"
+                          "                      10 to 60000 (default 1000); more for slow modules\n"
                           "  --lang zh|en        language of messages; by default from LC_ALL, LC_MESSAGES, LANG\n"
                           "  -h, --help          show this help\n"
                           "  --version           show the version\n"
                           "\n"
-                          "Exit status: 0 every port succeeded; 1 a module failed; 2 a port could not be opened,\n"
-                          "or the log not written; 64 the arguments were wrong; 128+N stopped by signal N (130 for\n"
-                          "Ctrl+C).\n");
+                          "Exit status: 0 every port succeeded; 1 a module failed; 2 a port could not be opened or\n"
+                          "went away, or the log not written; 64 the arguments were wrong; 128+N stopped by\n"
+                          "signal N (130 for Ctrl+C).\n");
 }

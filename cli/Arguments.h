@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/PortTask.h"
+#include "config/CheckedExchange.h"
 
 #include <QStringList>
 
@@ -15,6 +16,7 @@ struct Request {
     bool json = false;
     bool dryRun = false;
     QString logPath; // empty: no log
+    std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout;
     bool chinese = false;
 };
 

@@ -17,13 +17,16 @@ namespace {
 
 // Runs the tasks at once. With more than one port and a person watching standard error, a
 // line there tells of each port as it finishes; then finished has it.
-std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation, const Language& language,
+std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation operation,
+                               std::chrono::milliseconds replyTimeout, const Language& language,
                                const std::atomic<bool>& interrupted,
                                const std::function<void(const PortResult&)>& finished = {})
 {
     std::vector<std::function<PortResult()>> jobs;
     for (const PortTask& task : tasks)
-        jobs.push_back([&task, operation, &interrupted] { return RunPortJob(task, operation, interrupted); });
+        jobs.push_back([&task, operation, replyTimeout, &interrupted] {
+            return RunPortJob(task, operation, replyTimeout, interrupted);
+        });
     const bool progress = tasks.size() > 1 && isatty(STDERR_FILENO);
     int count = 0;
     return RunAtOnce(jobs, [&](const PortResult& result) {
@@ -79,7 +82,8 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
         PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
                        .arg(log.errorText()));
     };
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, logLine);
+    const std::vector<PortResult> results
+        = RunAll(request.tasks, operation, request.replyTimeout, language, interrupted, logLine);
     PrintResults(results, request.json, language);
     return logFailed ? 2 : ExitStatus(results);
 }
@@ -98,7 +102,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
         }
     }
     std::vector<PortResult> answered;
-    for (PortResult& result : RunAll(tasks, Operation::Read, language, interrupted)) {
+    for (PortResult& result : RunAll(tasks, Operation::Read, request.replyTimeout, language, interrupted)) {
         if (result.ok())
             answered.push_back(std::move(result));
     }
