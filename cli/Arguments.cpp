@@ -156,6 +156,28 @@ const CommandInfo* HelpTopic(const QStringList& words, const Language& language)
     return topic;
 }
 
+// How long each step waits for the module's reply, in milliseconds.
+std::chrono::milliseconds ReplyTimeout(const GivenWords& given, const Language& language)
+{
+    constexpr int kShortest = 10;
+    constexpr int kLongest = 60000;
+    if (!given.has(QStringLiteral("timeout")))
+        return kDefaultReplyTimeout;
+    const QString value = given.value(QStringLiteral("timeout"));
+    bool number = false;
+    const int ms = value.toInt(&number);
+    if (!number || ms < kShortest || ms > kLongest)
+        FailAt(
+            QStringLiteral("--timeout"),
+            language
+                .pick("“%1”不是以毫秒计的时间；可用：%2 到 %3", "“%1” is not a time in milliseconds; allowed: %2 to %3")
+                .arg(Shown(value))
+                .arg(kShortest)
+                .arg(kLongest),
+            language);
+    return std::chrono::milliseconds(ms);
+}
+
 ConfigEdit EditFromOptions(const GivenWords& given, const Language& language)
 {
     ConfigEdit edit;
@@ -236,6 +258,7 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
     request.logPath = given.value(QStringLiteral("log"));
     if (given.has(QStringLiteral("log")) && request.logPath.isEmpty())
         FailAt(QStringLiteral("--log"), language.pick("没有给出文件", "no file given"), language);
+    request.replyTimeout = ReplyTimeout(given, language);
 
     if (request.command == Command::Help) {
         request.helpTopic = HelpTopic(given.words, language);

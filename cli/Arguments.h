@@ -2,6 +2,7 @@
 
 #include "cli/CommandTable.h"
 #include "cli/PortTask.h"
+#include "config/CheckedExchange.h"
 
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct Request {
     bool dryRun = false;
     bool quiet = false; // no progress lines
     QString logPath;    // empty: no log
+    std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout;
     bool chinese = false;
 };
 

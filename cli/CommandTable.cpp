@@ -27,7 +27,7 @@ const std::vector<ExitStatusInfo> kTaskStatuses{
 
 QStringList WriteOptions()
 {
-    return ConfigEdit::optionNames() + QStringList{"plan", "dry-run", "json", "log", "quiet"};
+    return ConfigEdit::optionNames() + QStringList{"plan", "dry-run", "json", "log", "quiet", "timeout"};
 }
 
 } // namespace
@@ -54,7 +54,7 @@ const std::vector<CommandInfo>& Commands()
          "读取每个模块，显示频段、信道、频率、串口类型、波特率、数据位、校验位、停止位和配置文本。",
          "Reads each module and shows its band, channel, frequency, interface type, baud rate, data\n"
          "bits, parity, stop bits and configuration text.",
-         {"json", "log", "quiet"},
+         {"json", "log", "quiet", "timeout"},
          kTaskStatuses},
         {Command::Write,
          "write",
@@ -77,7 +77,7 @@ const std::vector<CommandInfo>& Commands()
          "同时读取 COM1 到 COM12 中每个指向设备的串口，列出有模块响应的串口及其配置。",
          "Reads every port of COM1 to COM12 that leads to a device, all at once, and shows the ports\n"
          "where a module answered, with its configuration.",
-         {"json", "quiet"},
+         {"json", "quiet", "timeout"},
          {{0, "有模块响应", "a module answered"},
           {1, "没有模块响应", "no module answered"},
           kUsageStatus,
@@ -131,6 +131,8 @@ const std::vector<OptionInfo>& Options()
         {"json", 'j', nullptr, "每个串口输出一行 JSON 对象", "one JSON object per port per line"},
         {"log", 0, "FILE", "每个串口向 FILE 追加一行 JSON", "append one JSON line per port to FILE"},
         {"quiet", 'q', nullptr, "标准错误上不显示进度行", "no progress lines on standard error"},
+        {"timeout", 0, "MS", "每一步等待模块回应的时间，10 到 60000 毫秒（默认 1000）；\n模块回应慢时给大一些",
+         "how long each step waits for the module's reply, 10 to 60000 ms\n(default 1000); more for slow modules"},
         {"lang", 0, "zh|en", "消息的语言；默认取自 LC_ALL、LC_MESSAGES、LANG",
          "language of messages; by default from LC_ALL, LC_MESSAGES, LANG"},
         {"help", 'h', nullptr, "显示帮助", "show the help"},

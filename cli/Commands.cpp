@@ -27,7 +27,9 @@ std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation ope
 {
     std::vector<std::function<PortResult()>> jobs;
     for (const PortTask& task : tasks)
-        jobs.push_back([&task, operation, &interrupted] { return RunPortJob(task, operation, interrupted); });
+        jobs.push_back([&task, operation, &request, &interrupted] {
+            return RunPortJob(task, operation, request.replyTimeout, interrupted);
+        });
     const Language language(request.chinese);
     const bool progress = !request.quiet && tasks.size() > 1 && isatty(STDERR_FILENO);
     int count = 0;

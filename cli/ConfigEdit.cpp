@@ -141,9 +141,11 @@ void ConfigEdit::setText(const QString& value, const QString& where, const Langu
     ModuleConfig config{};
     HexToBytes(value.toStdString(), config, kConfigTextLength);
     // Every code must stand for an entry, as if each field had been given by name.
-    for (const CodedField& field : CodedFields()) {
-        if (EntryWithCode(field, config[field.field]))
-            continue;
+    const std::optional<ConfigField> wrong = FieldStandingForNothing(config);
+    if (wrong == ChannelField) {
+        CheckChannel(config[ChannelField], *EntryWithCode(BandField(), config[BandCodeField]), where, language);
+    } else if (wrong) {
+        const CodedField& field = *CodedFieldOf(*wrong);
         QStringList codes;
         for (int entry = 0; entry < field.names.size(); ++entry)
             codes << QStringLiteral("%1=%2")
@@ -156,7 +158,6 @@ void ConfigEdit::setText(const QString& value, const QString& where, const Langu
                    .arg(codes.join(QLatin1String(", "))),
                language);
     }
-    CheckChannel(config[ChannelField], *EntryWithCode(BandField(), config[BandCodeField]), where, language);
     std::copy(config.begin(), config.end(), m_bytes.begin());
 }
 

@@ -32,6 +32,21 @@ const CodedField& BandField()
     return CodedFields().front();
 }
 
+const CodedField* CodedFieldOf(ConfigField field)
+{
+    for (const CodedField& coded : CodedFields()) {
+        if (coded.field == field)
+            return &coded;
+    }
+    return nullptr;
+}
+
+const char* FieldKey(ConfigField field)
+{
+    const CodedField* coded = CodedFieldOf(field);
+    return coded ? coded->jsonKey : "channel";
+}
+
 std::optional<int> EntryNamed(const CodedField& field, const QString& name)
 {
     for (int entry = 0; entry < field.names.size(); ++entry) {
@@ -53,6 +68,17 @@ std::optional<BandInfo> BandOf(const ModuleConfig& config)
     if (!entry)
         return std::nullopt;
     return g_bandTable[static_cast<std::size_t>(*entry)];
+}
+
+std::optional<ConfigField> FieldStandingForNothing(const ModuleConfig& config)
+{
+    for (const CodedField& field : CodedFields()) {
+        if (!EntryWithCode(field, config[field.field]))
+            return field.field;
+        if (field.field == BandCodeField && !FrequencyOf(config))
+            return ChannelField;
+    }
+    return std::nullopt;
 }
 
 std::optional<double> FrequencyOf(const ModuleConfig& config)

@@ -19,7 +19,7 @@ QString CodedValue(const CodedField& field, const ModuleConfig& config, const La
     const std::optional<int> entry = EntryWithCode(field, code);
     if (entry)
         return field.names[*entry];
-    return language.pick("未知（%1）", "unknown (%1)").arg(code, 2, 16, QLatin1Char('0'));
+    return language.pick("未知代码 %1", "unknown code %1").arg(QString::fromStdString(BytesToHex({&code, 1})));
 }
 
 std::vector<FieldLine> FieldLines(const ModuleConfig& config, const Language& language)

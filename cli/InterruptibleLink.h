@@ -17,12 +17,21 @@ public:
     void purge(bool transmit, bool receive) override { m_line.purge(transmit, receive); }
     void write(std::span<const std::uint8_t> bytes) override
     {
-        if (!m_interrupted)
-            m_line.write(bytes);
+        if (m_interrupted)
+            return;
+        m_line.write(bytes);
+        ++m_writesSent;
     }
-    bool readByte(std::uint8_t& byte) override { return !m_interrupted && m_line.readByte(byte); }
+    bool readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait) override
+    {
+        return !m_interrupted && m_line.readByteWithin(byte, wait);
+    }
+
+    // How many writes went out to the line.
+    int writesSent() const { return m_writesSent; }
 
 private:
     ByteLink& m_line;
     const std::atomic<bool>& m_interrupted;
+    int m_writesSent = 0;
 };

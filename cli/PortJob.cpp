@@ -1,56 +1,76 @@
 #include "cli/PortJob.h"
 
+#include "cli/ConfigFields.h"
 #include "cli/InterruptibleLink.h"
-#include "config/HexCodec.h"
-#include "config/ModuleProtocol.h"
 #include "serial/SerialPort.h"
 
-#include <algorithm>
+#include <QFileInfo>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Outcome WriteResult(WriteOutcome outcome)
+Outcome FaultOutcome(ExchangeFault fault)
 {
-    switch (outcome) {
-    case WriteOutcome::Verified: return Outcome::Ok;
-    case WriteOutcome::NoAcknowledgement:
-    case WriteOutcome::NoReadBack: return Outcome::Timeout;
-    case WriteOutcome::RefusedAcknowledgement: return Outcome::ErrorReply;
-    case WriteOutcome::ReadBackDiffers: return Outcome::ReadbackMismatch;
+    switch (fault) {
+    case ExchangeFault::None: return Outcome::Ok;
+    case ExchangeFault::NoReply: return Outcome::Timeout;
+    case ExchangeFault::NotQuiet:
+    case ExchangeFault::ShortReply:
+    case ExchangeFault::WrongLeadByte:
+    case ExchangeFault::NotAcknowledgement: return Outcome::BadReply;
+    case ExchangeFault::ErrorReply: return Outcome::ErrorReply;
+    case ExchangeFault::ReadBackDiffers: return Outcome::ReadbackMismatch;
     }
-    return Outcome::ErrorReply;
+    return Outcome::BadReply;
+}
+
+// The outcome of an exchange, noting in result where and how it failed.
+Outcome Noted(const ExchangeResult& exchange, PortResult& result)
+{
+    if (!exchange.ok()) {
+        result.step = exchange.step;
+        result.fault = exchange.fault;
+        result.received = exchange.received;
+    }
+    return FaultOutcome(exchange.fault);
 }
 
 // Everything after the open; the outcome, with what was read and written in result.
-Outcome Exchange(SerialPort& port, const PortTask& task, PortResult& result, const std::atomic<bool>& interrupted)
+Outcome Exchange(SerialPort& port, const PortTask& task, std::chrono::milliseconds replyTimeout,
+                 InterruptibleLink& link, PortResult& result)
 {
     if (!port.applyLineSettings(kConfigurationMode))
         return Outcome::RefusedSettings;
-    InterruptibleLink link(port, interrupted);
 
-    ConfigReply reply{};
-    if (!ReadModuleConfig(link, reply))
-        return Outcome::Timeout;
-    ModuleConfig held{};
-    std::copy(reply.begin() + 1, reply.end(), held.begin());
+    const ExchangeResult read = ReadConfigChecked(link, replyTimeout);
+    if (!read.ok())
+        return Noted(read, result);
     if (result.operation == Operation::Read) {
-        result.config = held;
+        result.config = read.config;
         return Outcome::Ok;
     }
-    result.before = held;
-    result.config = task.edit.applyTo(held);
+    result.before = read.config;
+    result.config = task.edit.applyTo(read.config);
+    // Nothing the module holds is passed on unless it stands for something.
+    result.invalidField = FieldStandingForNothing(*result.config);
+    if (result.invalidField) {
+        result.step = ExchangeStep::WriteCommand;
+        return Outcome::InvalidConfig;
+    }
     if (result.operation == Operation::DryRun)
         return Outcome::Ok;
-    // As the window's Config: both buffers emptied before the write command goes out.
-    link.purge(true, true);
-    return WriteResult(WriteModuleConfig(link, BytesToHex(*result.config)));
+
+    const int writesBefore = link.writesSent();
+    const ExchangeResult write = WriteConfigChecked(link, *result.config, replyTimeout);
+    result.writeSent = link.writesSent() > writesBefore;
+    return Noted(write, result);
 }
 
 } // namespace
 
-PortResult RunPortJob(const PortTask& task, Operation operation, const std::atomic<bool>& interrupted)
+PortResult RunPortJob(const PortTask& task, Operation operation, std::chrono::milliseconds replyTimeout,
+                      const std::atomic<bool>& interrupted)
 {
     const Clock::time_point start = Clock::now();
     PortResult result;
@@ -62,12 +82,18 @@ PortResult RunPortJob(const PortTask& task, Operation operation, const std::atom
         result.outcome = OpenOutcome(port.openFailure());
         result.openErrorText = port.openErrorText();
     } else {
-        result.outcome = Exchange(port, task, result, interrupted);
+        InterruptibleLink link(port, interrupted);
+        result.outcome = Exchange(port, task, replyTimeout, link, result);
     }
     result.device = port.devicePath();
-    // Once interrupted, the line reads empty: whatever the module seemed to answer was cut off.
-    if (interrupted && IsModuleFailure(result.outcome))
-        result.outcome = Outcome::Interrupted;
+    // What the line seemed to answer was no answer when the device went away under it, or
+    // when the program was interrupted, which leaves every read empty.
+    if (IsModuleFailure(result.outcome) && result.outcome != Outcome::InvalidConfig) {
+        if (port.hungUp())
+            result.outcome = QFileInfo::exists(port.devicePath()) ? Outcome::Io : Outcome::Absent;
+        else if (interrupted)
+            result.outcome = Outcome::Interrupted;
+    }
     port.close();
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return result;

@@ -1,5 +1,7 @@
 #include "cli/PortResult.h"
 
+#include "cli/ConfigFields.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -8,8 +10,10 @@ const char* OutcomeCode(Outcome outcome)
     switch (outcome) {
     case Outcome::Ok: return "ok";
     case Outcome::Timeout: return "timeout";
+    case Outcome::BadReply: return "bad-reply";
     case Outcome::ErrorReply: return "error-reply";
     case Outcome::ReadbackMismatch: return "readback-mismatch";
+    case Outcome::InvalidConfig: return "invalid-config";
     case Outcome::Absent: return "absent";
     case Outcome::Busy: return "busy";
     case Outcome::NoPermission: return "no-permission";
@@ -20,9 +24,47 @@ const char* OutcomeCode(Outcome outcome)
     return "";
 }
 
+const char* StepCode(const PortResult& result)
+{
+    if (result.ok())
+        return nullptr;
+    if (!result.step)
+        return "open";
+    switch (*result.step) {
+    case ExchangeStep::Read: return "read";
+    case ExchangeStep::WriteCommand: return "write";
+    case ExchangeStep::Acknowledgement: return "acknowledgement";
+    case ExchangeStep::ReadBack: return "read-back";
+    }
+    return nullptr;
+}
+
+const char* DetailCode(const PortResult& result)
+{
+    switch (result.outcome) {
+    case Outcome::BadReply:
+        switch (result.fault) {
+        case ExchangeFault::NotQuiet: return "not-quiet";
+        case ExchangeFault::ShortReply: return "short-reply";
+        case ExchangeFault::WrongLeadByte: return "wrong-lead-byte";
+        case ExchangeFault::NotAcknowledgement: return "not-acknowledgement";
+        default: return nullptr;
+        }
+    case Outcome::InvalidConfig: return result.invalidField ? FieldKey(*result.invalidField) : nullptr;
+    case Outcome::Absent:
+    case Outcome::Io: return result.step ? "device-lost" : nullptr;
+    case Outcome::Interrupted:
+        if (result.operation != Operation::Write)
+            return nullptr;
+        return result.writeSent ? "not-verified" : "nothing-written";
+    default: return nullptr;
+    }
+}
+
 bool IsModuleFailure(Outcome outcome)
 {
-    return outcome == Outcome::Timeout || outcome == Outcome::ErrorReply || outcome == Outcome::ReadbackMismatch;
+    return outcome == Outcome::Timeout || outcome == Outcome::BadReply || outcome == Outcome::ErrorReply
+        || outcome == Outcome::ReadbackMismatch || outcome == Outcome::InvalidConfig;
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "config/CheckedExchange.h"
 #include "config/ModuleConfig.h"
 #include "serial/OpenFailure.h"
 
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -14,14 +16,16 @@ enum class Operation { Read, Write, DryRun };
 // How the work on one port ended. Each failure has a fixed code for scripts (OutcomeCode).
 enum class Outcome {
     Ok,
-    Timeout,          // the module did not answer, or not in full
-    ErrorReply,       // an error reply, or an answer that is not the acknowledgement
+    Timeout,          // the module did not answer at all
+    BadReply,         // an answer cut short or malformed, or a line that would not fall quiet
+    ErrorReply,       // an error reply
     ReadbackMismatch, // acknowledged, but the configuration read back differs
-    Absent,           // no such device
+    InvalidConfig,    // the write would keep a code of the module's that stands for nothing
+    Absent,           // no such device, or it went away during the exchange
     Busy,             // held by another program
     NoPermission,
     RefusedSettings, // the port does not take 9600 8N1
-    Io,              // the port could not be opened for another reason
+    Io,              // the port could not be opened for another reason, or hung up during the exchange
     Interrupted,     // Ctrl+C or SIGTERM came first
 };
 
@@ -37,17 +41,34 @@ struct PortResult {
     std::optional<ModuleConfig> config;
     std::chrono::milliseconds elapsed{0};
 
+    // A failure after the port was open and set: the step it came at, how that step failed,
+    // and what came in it.
+    std::optional<ExchangeStep> step;
+    ExchangeFault fault = ExchangeFault::None;
+    std::vector<std::uint8_t> received;
+    // Write: the write command went out to the line.
+    bool writeSent = false;
+    // InvalidConfig: the field whose code stands for nothing.
+    std::optional<ConfigField> invalidField;
+
     bool ok() const { return outcome == Outcome::Ok; }
 };
 
-// "timeout", "error-reply", …; "ok" for Ok.
+// "timeout", "bad-reply", …; "ok" for Ok.
 const char* OutcomeCode(Outcome outcome);
+// Where a failure came: "open", "read", "write", "acknowledgement", "read-back"; nullptr
+// for a success.
+const char* StepCode(const PortResult& result);
+// What more there is to say about a failure, as a code: the kind of a bad reply ("short-reply",
+// ...), the field of an invalid configuration ("baud"), "device-lost", and whether an
+// interrupted write had gone out ("nothing-written", "not-verified"); nullptr when nothing.
+const char* DetailCode(const PortResult& result);
 // Whether the module failed (as opposed to the port, or nothing).
 bool IsModuleFailure(Outcome outcome);
 // An open that failed, as an outcome, and back: OpenFailure::None for outcomes of another kind.
 Outcome OpenOutcome(OpenFailure failure);
 OpenFailure OpenFailureOf(Outcome outcome);
 
-// 0 when every port succeeded, 2 when a port could not be opened (or set to 9600 8N1),
-// else 1 when a module failed.
+// 0 when every port succeeded, 2 when a port could not be opened (or set to 9600 8N1) or
+// went away, else 1 when a module failed or the run was interrupted.
 int ExitStatus(const std::vector<PortResult>& results);

@@ -3,6 +3,6 @@
 #include "cli/Language.h"
 #include "cli/PortResult.h"
 
-// What a port's result says to a person: the window's message where it has one for the
-// same outcome ("Timeout!", "OpenCOM3Failed!" and why), else one of the program's own.
+// What a port's result says to a person, in sentences: what happened, at which step, what
+// came from the module when that tells something, and what became of a write.
 QString ResultMessage(const PortResult& result, const Language& language);

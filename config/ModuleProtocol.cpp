@@ -4,13 +4,11 @@
 #include "config/ModuleConfig.h"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace {
 
 constexpr int kEmptyReadLimit = 10;
-constexpr auto kWaitBeforeReadBack = std::chrono::milliseconds(200);
 
 // Reads one byte at a time into the buffer until done(received) holds or the tenth empty
 // read, wherever the empty reads fall. Returns the number of bytes received; bytes past

@@ -3,7 +3,11 @@
 #include "config/ModuleFrames.h"
 #include "serial/ByteLink.h"
 
+#include <chrono>
 #include <string>
+
+// How long the module is given after it acknowledged a write before it is read back.
+inline constexpr std::chrono::milliseconds kWaitBeforeReadBack{200};
 
 // 02 31 C0, the seven bytes of the 14-digit configuration text, 03.
 CommandFrame BuildWriteCommand(const std::string& configText);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kReadTimeoutMs = 100;
 constexpr int kWriteStallMs = 2000;            // give up a write only when the device takes nothing for this long
 constexpr qint64 kReadBufferBytes = 64 * 1024; // over five seconds at 115200 baud
 
@@ -84,13 +83,19 @@ void SerialPort::onError(QSerialPort::SerialPortError error)
 // terminal reads as empty, which Qt calls a ReadError, so the descriptor is asked.
 bool SerialPort::deviceGone(QSerialPort::SerialPortError error) const
 {
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError)
+    return (error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError)
+        && hungUp();
+}
+
+bool SerialPort::hungUp() const
+{
+    if (!m_port.isOpen())
         return false;
 #ifdef Q_OS_UNIX
     pollfd state{static_cast<int>(m_port.handle()), 0, 0};
     return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 #else
-    return error == QSerialPort::ResourceError;
+    return m_port.error() == QSerialPort::ResourceError;
 #endif
 }
 
@@ -205,11 +210,11 @@ void SerialPort::write(std::span<const std::uint8_t> bytes)
     while (m_port.bytesToWrite() > 0 && m_port.waitForBytesWritten(kWriteStallMs)) {}
 }
 
-bool SerialPort::readByte(std::uint8_t& byte)
+bool SerialPort::readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait)
 {
     if (!m_port.isOpen())
         return false;
-    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(kReadTimeoutMs))
+    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(static_cast<int>(wait.count())))
         return false;
     char c = 0;
     if (!m_port.getChar(&c))

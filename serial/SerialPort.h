@@ -39,7 +39,9 @@ public:
 
     void purge(bool transmit, bool receive) override;
     void write(std::span<const std::uint8_t> bytes) override;
-    bool readByte(std::uint8_t& byte) override;
+    bool readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait) override;
+    // Whether the device has hung up under the open port: unplugged, or its far side closed.
+    bool hungUp() const;
 
     // Queues the bytes; they go out as the line takes them, in order.
     void send(const QByteArray& bytes);

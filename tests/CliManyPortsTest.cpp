@@ -64,7 +64,7 @@ TEST_F(CliTest, FourPortsAtOnceEachWithItsOwnResult)
     EXPECT_EQ(results["COM3"]["error"], "timeout");
     EXPECT_EQ(results["COM4"]["error"], "busy");
     EXPECT_EQ(results["COM4"]["message"].toString().toStdString(),
-              "OpenCOM4Failed! " + held.devicePath() + " is in use by another program.");
+              "Opening COM4 failed. " + held.devicePath() + " is in use by another program.");
     EXPECT_EQ(ConfigText(first), "042A0004080001");
     EXPECT_EQ(ConfigText(second), "042A0004080001");
     EXPECT_TRUE(held.activity().received().empty()) << "the busy port was never written to";
@@ -440,12 +440,11 @@ class CliSignalTest : public CliTest, public testing::WithParamInterface<SignalC
 
 TEST_P(CliSignalTest, StopsAWriteUnderWayReleasesThePortAndSaysItIsNotVerified)
 {
-    // The module takes the read, then answers the write with a byte that is no acknowledgement
-    // every 50 ms for minutes: left alone, the write would wait for all of it.
-    const sim::Faults endlessAnswer{
-        .cutReplyTo = 0, .extraBytes = std::vector<std::uint8_t>(3000, 'x'), .replyGap = 50ms};
-    sim::ModuleSimulator& module = addModule("COM1", {.faults = endlessAnswer}, 1);
-    const std::unique_ptr<ChildProcess> child = start({"write", "COM1", "--channel", "42", "--json"});
+    // The module takes the read, then never answers the write: left alone, the write would
+    // wait a minute for its acknowledgement.
+    sim::ModuleSimulator& module = addModule("COM1", {.faults = {.silent = true}}, 1);
+    const std::unique_ptr<ChildProcess> child
+        = start({"write", "COM1", "--channel", "42", "--json", "--timeout", "60000"});
     ASSERT_TRUE(module.activity().waitForCommands(2, 10s)) << "the write command did not come";
 
     child->sendSignal(GetParam().signal);
@@ -456,7 +455,8 @@ TEST_P(CliSignalTest, StopsAWriteUnderWayReleasesThePortAndSaysItIsNotVerified)
     ASSERT_EQ(lines.size(), 1u) << r.out;
     EXPECT_EQ(lines[0]["ok"], false);
     EXPECT_EQ(lines[0]["error"], "interrupted");
-    EXPECT_EQ(lines[0]["message"], "Interrupted: the write is not verified!");
+    EXPECT_EQ(lines[0]["detail"], "not-verified");
+    EXPECT_EQ(lines[0]["message"], "Interrupted after the write command went out: the write is not verified.");
     SerialPort after;
     EXPECT_TRUE(after.open("COM1"));
 }

@@ -124,8 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "--band 不能用于 read"},
             UsageCase{"ShortFormOfAnotherCommand",
                       {"read", "COM1", "-n"},
-                      "--dry-run does not go with read; read takes: --json --log --quiet --lang --help",
-                      "--dry-run 不能用于 read；read 可用：--json --log --quiet --lang --help"},
+                      "--dry-run does not go with read; read takes: --json --log --quiet --timeout --lang --help",
+                      "--dry-run 不能用于 read；read 可用：--json --log --quiet --timeout --lang --help"},
+            UsageCase{"TimeoutNotANumber",
+                      {"read", "COM1", "--timeout", "soon"},
+                      "--timeout: “soon” is not a time in milliseconds; allowed: 10 to 60000",
+                      "--timeout：“soon”不是以毫秒计的时间；可用：10 到 60000"},
+            UsageCase{"TimeoutTooLong",
+                      {"write", "COM1", "--channel", "5", "--timeout", "60001"},
+                      "allowed: 10 to 60000",
+                      "可用：10 到 60000"},
+            UsageCase{"TimeoutOfPorts",
+                      {"ports", "--timeout", "500"},
+                      "--timeout does not go with ports",
+                      "--timeout 不能用于 ports"},
             UsageCase{"PortsTakesNoPort", {"ports", "COM1"}, "ports takes no port", "ports 不接受串口"},
             UsageCase{"UnknownLanguage",
                       {"read", "COM1", "--lang", "fr"},
@@ -475,7 +487,7 @@ TEST_F(CliTest, ShortFormsStandForTheirLongOnes)
     const CliRun r = run({"write", "COM1", "-jn", "--channel", "7"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.json().size(), 1u) << r.out;
-    EXPECT_EQ(r.json()[0]["message"], "Dry run: nothing written.");
+    EXPECT_EQ(r.json()[0]["message"], "Dry run: nothing was written.");
     EXPECT_EQ(ConfigText(module), "046E0004080001");
 }
 

@@ -1,4 +1,7 @@
-// The read and write exchanges with the module, against a scripted line.
+// The read and write exchanges with the module, the window's and the checked ones of
+// tavrin-cli, against a scripted line.
+#include "config/CheckedExchange.h"
+#include "config/HexCodec.h"
 #include "config/ModuleProtocol.h"
 #include "tests/support/ScriptedLink.h"
 
@@ -329,5 +332,245 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8,
                                  WriteOutcome::ReadBackDiffers}),
     testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------
+// The checked exchanges: each command goes out on a line that has fallen quiet, and every
+// reply is judged by its lead byte.
+
+// A scripted read that finds the line quiet: the quiet wait's own empty read.
+const Script kQuiet = Silence(1);
+// How each checked command opens on the line.
+const Lines kClearLine{"purge tx rx", "read - within 5 ms"};
+const Lines kReadCommand{"write 02 30 00 00 00 00 00 00 00 00 03"};
+const Lines kDefaultWriteCommand{"write 02 31 C0 04 6E 00 04 08 00 01 03"};
+
+ModuleConfig DefaultConfig()
+{
+    ModuleConfig config{};
+    HexToBytes(kDefaultText, config, kConfigTextLength);
+    return config;
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    return HexList(bytes);
+}
+
+std::string Hex(const Script& script)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int step : script) {
+        if (step != kEmpty)
+            bytes.push_back(static_cast<std::uint8_t>(step));
+    }
+    return HexList(bytes);
+}
+
+struct CheckedReadCase {
+    const char* name;
+    Script script;
+    ExchangeFault fault;
+    Script received; // the bytes the result shows
+};
+
+void PrintTo(const CheckedReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CheckedRead : public testing::TestWithParam<CheckedReadCase> {};
+
+TEST_P(CheckedRead, TakesOnlyAWholeReplyLedByC0)
+{
+    const CheckedReadCase& c = GetParam();
+    ScriptedLink link;
+    Load(link, c.script);
+
+    const ExchangeResult result = ReadConfigChecked(link, kDefaultReplyTimeout);
+
+    EXPECT_EQ(result.step, ExchangeStep::Read);
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_EQ(Hex(result.received), Hex(c.received));
+    if (c.fault == ExchangeFault::None) {
+        EXPECT_EQ(result.config, DefaultConfig());
+    }
+}
+
+const Script kErrorReply{0x45, 0x52, 0x52, 0x4F, 0x52, 0x21};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CheckedRead,
+    testing::Values(
+        CheckedReadCase{"WholeReply", kQuiet + kDefaultReply + Script{0x0D, 0x0A}, ExchangeFault::None, kDefaultReply},
+        CheckedReadCase{"LeadByteNotC0", kQuiet + Script{0x41, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01, 0x0D},
+                        ExchangeFault::WrongLeadByte, Script{0x41, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+        // The tail of a reply to an earlier read, then the reply to this one: no shifted record.
+        CheckedReadCase{"LeftoverAfterTheCommand", kQuiet + Script{0x08, 0x00, 0x01} + kDefaultReply,
+                        ExchangeFault::WrongLeadByte, Script{0x08, 0x00, 0x01, 0xC0, 0x04, 0x6E, 0x00, 0x04}},
+        CheckedReadCase{"ErrorReply", kQuiet + kErrorReply + kDefaultReply, ExchangeFault::ErrorReply, kErrorReply},
+        CheckedReadCase{"SilentModule", kQuiet, ExchangeFault::NoReply, {}},
+        CheckedReadCase{"SevenBytesThenSilence", kQuiet + Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00},
+                        ExchangeFault::ShortReply, Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}},
+        CheckedReadCase{"LineNeverQuiet", Script(1000, 0x55) + kQuiet + kDefaultReply, ExchangeFault::NotQuiet, {}}),
+    testing::PrintToStringParamName());
+
+TEST(CheckedRead, DropsWhatIsStillComingBeforeItAsks)
+{
+    ScriptedLink link;
+    Load(link, Script{0x0D, 0x0A} + kQuiet + kDefaultReply);
+
+    EXPECT_TRUE(ReadConfigChecked(link, kDefaultReplyTimeout).ok());
+    EXPECT_EQ(link.transcript(),
+              Lines({"purge tx rx", "read 0D within 5 ms", "read 0A within 5 ms", "read - within 5 ms"}) + kReadCommand
+                  + ReadsOf(kDefaultReply, 8));
+}
+
+TEST(CheckedRead, SendsNothingOnALineThatNeverFallsQuiet)
+{
+    ScriptedLink link;
+    Load(link, Script(1000, 0x55));
+
+    EXPECT_EQ(ReadConfigChecked(link, kDefaultReplyTimeout).fault, ExchangeFault::NotQuiet);
+    for (const ScriptedLink::Call& call : link.calls())
+        EXPECT_NE(call.kind, ScriptedLink::CallKind::Write);
+    // About a reply timeout's worth of bytes at 9600 baud, and no more.
+    EXPECT_GT(link.readCount(), 900);
+    EXPECT_LT(link.readCount(), 1000);
+}
+
+struct TimeoutCase {
+    const char* name;
+    std::chrono::milliseconds replyTimeout;
+    int emptyReadsBeforeReply;
+    bool answered;
+    Lines reads; // the reads before the first byte of the reply
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CheckedReadTimeout : public testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(CheckedReadTimeout, WaitsTheSilencesAddedUp)
+{
+    const TimeoutCase& c = GetParam();
+    ScriptedLink link;
+    Load(link, kQuiet + Silence(c.emptyReadsBeforeReply) + kDefaultReply);
+
+    EXPECT_EQ(ReadConfigChecked(link, c.replyTimeout).ok(), c.answered);
+
+    const Lines transcript = link.transcript();
+    const Lines reads(transcript.begin() + static_cast<std::ptrdiff_t>(kClearLine.size() + kReadCommand.size()),
+                      transcript.end());
+    EXPECT_EQ(Lines(reads.begin(), reads.begin() + static_cast<std::ptrdiff_t>(c.reads.size())), c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timeouts, CheckedReadTimeout,
+    testing::Values(
+        // As long as the window's ten empty reads.
+        TimeoutCase{"DefaultNineEmptyReads", kDefaultReplyTimeout, 9, true, ReadsOf(Silence(9), 9) + Lines{"read C0"}},
+        TimeoutCase{"DefaultTenEmptyReads", kDefaultReplyTimeout, 10, false, ReadsOf(Silence(10), 10)},
+        // The last wait is cut to what is left.
+        TimeoutCase{"ShortTimeoutAnswered",
+                    250ms,
+                    2,
+                    true,
+                    {"read -", "read -", "read C0 within 50 ms", "read 04 within 50 ms"}},
+        TimeoutCase{"ShortTimeoutRunsOut", 250ms, 3, false, {"read -", "read -", "read - within 50 ms"}},
+        TimeoutCase{"LongTimeout", 3000ms, 25, true, ReadsOf(Silence(25), 25) + Lines{"read C0"}}),
+    testing::PrintToStringParamName());
+
+TEST(CheckedWrite, WritesOnAQuietLineAndReadsBack)
+{
+    ScriptedLink link;
+    Load(link, kQuiet + kOk + kQuiet + kDefaultReply);
+
+    const ExchangeResult result = WriteConfigChecked(link, DefaultConfig(), kDefaultReplyTimeout);
+
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(link.transcript(),
+              kClearLine + kDefaultWriteCommand + ReadsOf(kOk, 3) + kClearLine + kReadCommand
+                  + ReadsOf(kDefaultReply, 8));
+    // calls()[5] is the last acknowledgement read, calls()[6] the purge before the read-back.
+    EXPECT_GE(link.calls()[6].at - link.calls()[5].at, 200ms);
+}
+
+struct CheckedWriteCase {
+    const char* name;
+    Script script; // after the write command
+    ExchangeStep step;
+    ExchangeFault fault;
+    Script received;
+    int readsAfterCommand; // -1: the write went on to the read-back
+};
+
+void PrintTo(const CheckedWriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CheckedWrite : public testing::TestWithParam<CheckedWriteCase> {};
+
+TEST_P(CheckedWrite, SaysAtWhichStepAndHowItEnded)
+{
+    const CheckedWriteCase& c = GetParam();
+    ScriptedLink link;
+    Load(link, kQuiet + c.script);
+
+    const ExchangeResult result = WriteConfigChecked(link, DefaultConfig(), kDefaultReplyTimeout);
+
+    EXPECT_EQ(result.step, c.step);
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_EQ(Hex(result.received), Hex(c.received));
+    if (c.readsAfterCommand >= 0) {
+        EXPECT_EQ(link.transcript(), kClearLine + kDefaultWriteCommand + ReadsOf(c.script, c.readsAfterCommand));
+    }
+}
+
+constexpr ExchangeStep kAcknowledgement = ExchangeStep::Acknowledgement;
+constexpr ExchangeStep kReadBack = ExchangeStep::ReadBack;
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CheckedWrite,
+    testing::Values(
+        CheckedWriteCase{"Verified", kOk + kQuiet + kDefaultReply, kReadBack, ExchangeFault::None, kDefaultReply, -1},
+        // A slow module's answer to a read sent before comes ahead of the acknowledgement.
+        CheckedWriteCase{"LateConfigurationReplyPassedOver", kDefaultReply + kOk + kQuiet + kDefaultReply, kReadBack,
+                         ExchangeFault::None, kDefaultReply, -1},
+        CheckedWriteCase{"TwoConfigurationReplies", kDefaultReply + kDefaultReply + kOk, kAcknowledgement,
+                         ExchangeFault::NotAcknowledgement, kDefaultReply, 16},
+        CheckedWriteCase{"SilentModule", {}, kAcknowledgement, ExchangeFault::NoReply, {}, 10},
+        CheckedWriteCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, kAcknowledgement, ExchangeFault::ShortReply,
+                         Script{0x4F, 0x4B}, 12},
+        // Collection ends at the first byte that leaves OK!: a chattering module is not waited out.
+        CheckedWriteCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x3F} + kOk, kAcknowledgement,
+                         ExchangeFault::NotAcknowledgement, Script{0x4F, 0x4B, 0x3F}, 3},
+        CheckedWriteCase{"StrayByte", Script{0x78, 0x78, 0x78}, kAcknowledgement, ExchangeFault::NotAcknowledgement,
+                         Script{0x78}, 1},
+        CheckedWriteCase{"ErrorReply", kErrorReply + kOk, kAcknowledgement, ExchangeFault::ErrorReply, kErrorReply, 6},
+        CheckedWriteCase{"ReadBackLeadByteNotC0", kOk + kQuiet + Script{0xC1, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01},
+                         kReadBack, ExchangeFault::WrongLeadByte,
+                         Script{0xC1, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, -1},
+        CheckedWriteCase{"ReadBackDiffers", kOk + kQuiet + Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01},
+                         kReadBack, ExchangeFault::ReadBackDiffers,
+                         Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, -1},
+        CheckedWriteCase{"ReadBackSilent", kOk + kQuiet, kReadBack, ExchangeFault::NoReply, {}, -1}),
+    testing::PrintToStringParamName());
+
+TEST(CheckedWrite, SendsNothingOnALineThatNeverFallsQuiet)
+{
+    ScriptedLink link;
+    Load(link, Script(1000, 0x55) + kQuiet + kOk);
+
+    const ExchangeResult result = WriteConfigChecked(link, DefaultConfig(), kDefaultReplyTimeout);
+
+    EXPECT_EQ(result.step, ExchangeStep::WriteCommand);
+    EXPECT_EQ(result.fault, ExchangeFault::NotQuiet);
+    for (const ScriptedLink::Call& call : link.calls())
+        EXPECT_NE(call.kind, ScriptedLink::CallKind::Write);
+}
 
 } // namespace

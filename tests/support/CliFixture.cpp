@@ -154,3 +154,18 @@ ModuleConfig ConfigFromText(const std::string& text)
     HexToBytes(text, config, kConfigTextLength);
     return config;
 }
+
+sim::Options Holding(const char* text)
+{
+    sim::Options options;
+    options.config = ConfigFromText(text);
+    return options;
+}
+
+std::vector<sim::CommandKind> CommandsSeen(sim::ModuleSimulator& module)
+{
+    std::vector<sim::CommandKind> kinds;
+    for (const sim::CommandSeen& command : module.activity().commands())
+        kinds.push_back(command.kind);
+    return kinds;
+}

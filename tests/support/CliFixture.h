@@ -94,3 +94,7 @@ protected:
 // The configuration text a module holds.
 std::string ConfigText(const sim::ModuleSimulator& module);
 ModuleConfig ConfigFromText(const std::string& text);
+// Options of a module that holds the configuration text.
+sim::Options Holding(const char* text);
+// The kinds of the commands a module has acted on, in order.
+std::vector<sim::CommandKind> CommandsSeen(sim::ModuleSimulator& module);

@@ -65,9 +65,10 @@ void ScriptedLink::write(std::span<const std::uint8_t> bytes)
     record(CallKind::Write).written.assign(bytes.begin(), bytes.end());
 }
 
-bool ScriptedLink::readByte(std::uint8_t& byte)
+bool ScriptedLink::readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait)
 {
     Call& call = record(CallKind::Read);
+    call.wait = wait;
     if (m_script.empty())
         return false;
     const Step step = m_script.front();
@@ -95,7 +96,13 @@ std::vector<std::string> ScriptedLink::transcript() const
             break;
         }
         case CallKind::Write: lines.push_back("write " + HexList(call.written)); break;
-        case CallKind::Read: lines.push_back(call.gotByte ? "read " + HexList({&call.byte, 1}) : "read -"); break;
+        case CallKind::Read: {
+            std::string line = call.gotByte ? "read " + HexList({&call.byte, 1}) : "read -";
+            if (call.wait != kReadWait)
+                line += " within " + std::to_string(call.wait.count()) + " ms";
+            lines.push_back(line);
+            break;
+        }
         }
     }
     return lines;

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-// A module on a scripted line. Each readByte takes the next step of the script: a byte
-// that arrives, or a read that comes back empty. Once the script is used up every read is
-// empty. Every call is recorded with its time, so a test can check the whole exchange.
+// A module on a scripted line. Each read takes the next step of the script: a byte that
+// arrives, or a read that comes back empty, however long it was to wait. Once the script is
+// used up every read is empty. Every call is recorded with its time (and a read with its
+// wait), so a test can check the whole exchange.
 class ScriptedLink : public ByteLink {
 public:
     enum class CallKind { Purge, Write, Read };
@@ -24,6 +25,7 @@ public:
         std::vector<std::uint8_t> written;
         bool gotByte = false;
         std::uint8_t byte = 0;
+        std::chrono::milliseconds wait{0};
         std::chrono::steady_clock::time_point at;
     };
 
@@ -38,10 +40,11 @@ public:
 
     void purge(bool transmit, bool receive) override;
     void write(std::span<const std::uint8_t> bytes) override;
-    bool readByte(std::uint8_t& byte) override;
+    bool readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait) override;
 
     const std::vector<Call>& calls() const { return m_calls; }
-    // The calls as text, e.g. "purge tx rx", "write 02 30 … 03", "read 4F", "read -".
+    // The calls as text, e.g. "purge tx rx", "write 02 30 … 03", "read 4F", "read -"; a read
+    // with another wait than the usual one says so: "read - within 5 ms".
     std::vector<std::string> transcript() const;
     int readCount() const;
     std::size_t unreadSteps() const { return m_script.size(); }

@@ -1,0 +1,156 @@
+#include "config/CheckedExchange.h"
+
+#include "config/HexCodec.h"
+#include "config/ModuleProtocol.h"
+
+#include <algorithm>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using std::chrono::milliseconds;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kConfigReplySize = std::tuple_size_v<ConfigReply>;
+// A byte at 9600 baud, 8N1: ten bits.
+constexpr std::chrono::microseconds kByteTime{1042};
+// The line counts as quiet once no byte has come for about five byte times.
+constexpr milliseconds kQuietTime{5};
+
+// Empties both buffers, then drops what still comes until the line has been quiet for
+// kQuietTime. False when more than the reply timeout's worth of bytes keeps coming.
+bool ClearLine(ByteLink& link, milliseconds replyTimeout)
+{
+    link.purge(true, true);
+    std::chrono::microseconds busy{0};
+    std::uint8_t byte = 0;
+    while (link.readByteWithin(byte, kQuietTime)) {
+        busy += kByteTime;
+        if (busy > replyTimeout)
+            return false;
+    }
+    return true;
+}
+
+// Reads until goesOn(received) is false, or until the empty reads have waited the reply
+// timeout in all, wherever they fall.
+template <typename GoesOn> Bytes Collect(ByteLink& link, milliseconds replyTimeout, GoesOn goesOn)
+{
+    Bytes received;
+    milliseconds silence{0};
+    while (silence < replyTimeout) {
+        const milliseconds wait = std::min(ByteLink::kReadWait, replyTimeout - silence);
+        std::uint8_t byte = 0;
+        if (!link.readByteWithin(byte, wait)) {
+            silence += wait;
+            continue;
+        }
+        received.push_back(byte);
+        if (!goesOn(received))
+            break;
+    }
+    return received;
+}
+
+bool StartsAcknowledgement(const Bytes& received)
+{
+    return received.size() <= kAcknowledgement.size()
+        && std::equal(received.begin(), received.end(), kAcknowledgement.begin());
+}
+
+// A configuration reply is eight bytes, an error reply six; a reply with another lead byte
+// is still taken to its eighth byte, to show what came.
+bool ConfigReplyGoesOn(const Bytes& received)
+{
+    return received.size() < (received.front() == kErrorLeadByte ? kErrorReplyLength : kConfigReplySize);
+}
+
+ExchangeFault ConfigReplyFault(const Bytes& received)
+{
+    if (received.empty())
+        return ExchangeFault::NoReply;
+    if (received.front() == kErrorLeadByte)
+        return ExchangeFault::ErrorReply;
+    if (received.front() != kConfigLeadByte)
+        return ExchangeFault::WrongLeadByte;
+    return received.size() < kConfigReplySize ? ExchangeFault::ShortReply : ExchangeFault::None;
+}
+
+// Collection stops at the first byte that leaves OK!, and after an error reply or a
+// configuration reply.
+bool AcknowledgementGoesOn(const Bytes& received)
+{
+    switch (received.front()) {
+    case kErrorLeadByte: return received.size() < kErrorReplyLength;
+    case kConfigLeadByte: return received.size() < kConfigReplySize;
+    default: return StartsAcknowledgement(received) && received.size() < kAcknowledgement.size();
+    }
+}
+
+ExchangeFault AcknowledgementFault(const Bytes& received)
+{
+    if (received.empty())
+        return ExchangeFault::NoReply;
+    if (received.front() == kErrorLeadByte)
+        return ExchangeFault::ErrorReply;
+    if (!StartsAcknowledgement(received))
+        return ExchangeFault::NotAcknowledgement;
+    return received.size() < kAcknowledgement.size() ? ExchangeFault::ShortReply : ExchangeFault::None;
+}
+
+Bytes CollectAcknowledgement(ByteLink& link, milliseconds replyTimeout)
+{
+    Bytes received = Collect(link, replyTimeout, AcknowledgementGoesOn);
+    // A whole configuration reply first is a slow module's answer to a read sent before,
+    // by a run that was interrupted while the module was still at work: passed over.
+    if (received.size() == kConfigReplySize && received.front() == kConfigLeadByte)
+        received = Collect(link, replyTimeout, AcknowledgementGoesOn);
+    return received;
+}
+
+ExchangeResult ReadStep(ByteLink& link, ExchangeStep step, milliseconds replyTimeout)
+{
+    ExchangeResult result;
+    result.step = step;
+    if (!ClearLine(link, replyTimeout)) {
+        result.fault = ExchangeFault::NotQuiet;
+        return result;
+    }
+    link.write(kReadCommand);
+    result.received = Collect(link, replyTimeout, ConfigReplyGoesOn);
+    result.fault = ConfigReplyFault(result.received);
+    if (result.ok())
+        std::copy(result.received.begin() + 1, result.received.end(), result.config.begin());
+    return result;
+}
+
+} // namespace
+
+ExchangeResult ReadConfigChecked(ByteLink& link, milliseconds replyTimeout)
+{
+    return ReadStep(link, ExchangeStep::Read, replyTimeout);
+}
+
+ExchangeResult WriteConfigChecked(ByteLink& link, const ModuleConfig& config, milliseconds replyTimeout)
+{
+    ExchangeResult result;
+    result.step = ExchangeStep::WriteCommand;
+    if (!ClearLine(link, replyTimeout)) {
+        result.fault = ExchangeFault::NotQuiet;
+        return result;
+    }
+    link.write(BuildWriteCommand(BytesToHex(config)));
+
+    result.step = ExchangeStep::Acknowledgement;
+    result.received = CollectAcknowledgement(link, replyTimeout);
+    result.fault = AcknowledgementFault(result.received);
+    if (!result.ok())
+        return result;
+
+    std::this_thread::sleep_for(kWaitBeforeReadBack);
+    result = ReadStep(link, ExchangeStep::ReadBack, replyTimeout);
+    if (result.ok() && result.config != config)
+        result.fault = ExchangeFault::ReadBackDiffers;
+    return result;
+}
