@@ -23,7 +23,7 @@ const std::map<QString, Command> kCommands{
 std::set<QString> OptionsOf(Command command)
 {
     std::set<QString> options{"json"};
-    if (command == Command::Read || command == Command::Write)
+    if (command == Command::Read || command == Command::Write || command == Command::Scan)
         options.insert("log");
     if (command == Command::Write) {
         options.insert({"dry-run", "plan"});
@@ -177,11 +177,9 @@ Request ParseArguments(const QStringList& arguments)
     request.logPath = parser.value(QStringLiteral("log"));
 
     if (request.command == Command::Ports || request.command == Command::Scan) {
+        // Without ports these look at COM1 to COM12.
         if (!words.isEmpty())
-            FailAt(QString(),
-                   language.pick("%1 不接受串口：它查看 COM1 到 COM12", "%1 takes no port: it looks at COM1 to COM12")
-                       .arg(commandName),
-                   language);
+            request.tasks = TasksFromCommandLine(parser, words, request.command, language);
     } else if (parser.isSet(QStringLiteral("plan"))) {
         request.tasks = TasksFromPlan(parser, words, language);
     } else {
@@ -197,13 +195,15 @@ QString HelpText()
                           "Reads and writes the configuration of radio modules on serial ports, many ports at once.\n"
                           "\n"
                           "Commands:\n"
-                          "  ports               list COM1 to COM12: the device each leads to, and whether it is\n"
-                          "                      free, busy, absent, no-permission or unusable\n"
+                          "  ports [PORT...]     list COM1 to COM12, or the ports given: the device each leads to,\n"
+                          "                      and whether it is free, busy, absent, no-permission, unusable or\n"
+                          "                      the system console (not opened unless given)\n"
                           "  read PORT...        read each module\n"
                           "  write PORT... FIELD...\n"
                           "                      read each module, change the fields given, write, read back\n"
                           "  write --plan FILE   the same with each port's own values, from a CSV file\n"
-                          "  scan                read every free port at once, list where a module answered\n"
+                          "  scan [PORT...]      read every free port at once, list where a module answered;\n"
+                          "                      without PORT, COM1 to COM12 but the system console\n"
                           "\n"
                           "PORT is COM1 to COM12, in any letter case, or a device path under /dev. Several ports\n"
                           "are worked on at the same time.\n"
@@ -224,7 +224,7 @@ QString HelpText()
                           "                      dashes), then a row per port\n"
                           "  --dry-run           write: read and show what would be written; write nothing\n"
                           "  --json              one JSON object per port per line\n"
-                          "  --log FILE          read, write: append one JSON line per port to FILE\n"
+                          "  --log FILE          read, write, scan: append one JSON line per port to FILE\n"
                           "  --lang zh|en        language of messages; by default from LC_ALL, LC_MESSAGES, LANG\n"
                           "  -h, --help          show this help\n"
                           "  --version           show the version\n"

@@ -11,7 +11,9 @@ enum class Command { Help, Version, Ports, Read, Write, Scan };
 // What the command line asks for, checked whole: nothing in it is wrong for any port.
 struct Request {
     Command command = Command::Help;
-    std::vector<PortTask> tasks; // read and write: the ports, each with what to change
+    // The ports, each with what to change (nothing but for write); for ports and scan,
+    // none at all stands for COM1 to COM12.
+    std::vector<PortTask> tasks;
     bool json = false;
     bool dryRun = false;
     QString logPath; // empty: no log

@@ -6,7 +6,9 @@
 #include "cli/JsonOutput.h"
 #include "cli/ParallelRun.h"
 #include "cli/PortJob.h"
+#include "cli/PortSurvey.h"
 #include "serial/PortLocation.h"
+#include "serial/SystemConsole.h"
 
 #include <QSet>
 
@@ -45,12 +47,56 @@ void PrintResults(const std::vector<PortResult>& results, bool json, const Langu
     }
 }
 
+// Opens the log the request names, if any; false, having said why, when it cannot.
+bool OpenLog(AuditLog& log, const Request& request, const Language& language)
+{
+    if (request.logPath.isEmpty() || log.open(request.logPath))
+        return true;
+    PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
+                   .arg(request.logPath, log.errorText()));
+    return false;
+}
+
+// Appends each port's line to the log, if there is one, as the port finishes: a run cut
+// short still leaves its trail. A line that cannot be written sets failed, and is told once.
+std::function<void(const PortResult&)> LogEachPort(AuditLog& log, const Request& request, const Language& language,
+                                                   bool& failed)
+{
+    return [&log, &request, &language, &failed](const PortResult& result) {
+        if (request.logPath.isEmpty() || log.append(result) || std::exchange(failed, true))
+            return;
+        PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
+                       .arg(log.errorText()));
+    };
+}
+
+// What ports and scan look at: the ports named, or else COM1 to COM12, leaving alone the
+// devices of the system console.
+struct LookAround {
+    QStringList ports;
+    QStringList leftAlone;
+};
+
+LookAround PortsToLookAt(const Request& request)
+{
+    LookAround look;
+    for (const PortTask& task : request.tasks)
+        look.ports << task.port;
+    if (!look.ports.isEmpty())
+        return look;
+    for (int number = 1; number <= kListedPortCount; ++number)
+        look.ports << ListedPortName(number);
+    look.leftAlone = ConsoleDevices();
+    return look;
+}
+
 } // namespace
 
 int ListPorts(const Request& request)
 {
     const Language language(request.chinese);
-    for (const PortStatus& status : SurveyPorts()) {
+    const LookAround look = PortsToLookAt(request);
+    for (const PortStatus& status : SurveyPorts(look.ports, look.leftAlone)) {
         if (request.json)
             PrintOut(StatusJsonLine(status));
         else
@@ -63,23 +109,14 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
 {
     const Language language(request.chinese);
     AuditLog log;
-    if (!request.logPath.isEmpty() && !log.open(request.logPath)) {
-        PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
-                       .arg(request.logPath, log.errorText()));
+    if (!OpenLog(log, request, language))
         return 2;
-    }
     Operation operation = Operation::Read;
     if (request.command == Command::Write)
         operation = request.dryRun ? Operation::DryRun : Operation::Write;
-    // Each port's line goes to the log as it finishes: a run cut short still leaves its trail.
     bool logFailed = false;
-    const auto logLine = [&](const PortResult& result) {
-        if (request.logPath.isEmpty() || log.append(result) || std::exchange(logFailed, true))
-            return;
-        PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                       .arg(log.errorText()));
-    };
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, language, interrupted, logLine);
+    const std::vector<PortResult> results
+        = RunAll(request.tasks, operation, language, interrupted, LogEachPort(log, request, language, logFailed));
     PrintResults(results, request.json, language);
     return logFailed ? 2 : ExitStatus(results);
 }
@@ -87,23 +124,39 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
 int Scan(const Request& request, const std::atomic<bool>& interrupted)
 {
     const Language language(request.chinese);
-    // Each device once, under the first name that leads to it.
-    std::vector<PortTask> tasks;
-    QSet<QString> devices;
-    for (int number = 1; number <= kListedPortCount; ++number) {
-        const PortLocation location = LocatePort(ListedPortName(number));
-        if (location.exists() && !devices.contains(location.device)) {
+    AuditLog log;
+    if (!OpenLog(log, request, language))
+        return 2;
+    // The ports named, or else each device once, under the first name that leads to it.
+    std::vector<PortTask> tasks = request.tasks;
+    if (tasks.empty()) {
+        const LookAround look = PortsToLookAt(request);
+        QSet<QString> devices;
+        for (const QString& port : look.ports) {
+            const PortLocation location = LocatePort(port);
+            if (!location.exists() || devices.contains(location.device))
+                continue;
             devices.insert(location.device);
-            tasks.push_back({location.name, ConfigEdit()});
+            if (look.leftAlone.contains(location.device))
+                PrintError(language
+                               .pick("%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出它。\n",
+                                     "%1 (%2) is the system console: not scanned; name it to scan it.\n")
+                               .arg(port, location.device));
+            else
+                tasks.push_back({port, ConfigEdit()});
         }
     }
+    bool logFailed = false;
     std::vector<PortResult> answered;
-    for (PortResult& result : RunAll(tasks, Operation::Read, language, interrupted)) {
+    for (PortResult& result :
+         RunAll(tasks, Operation::Read, language, interrupted, LogEachPort(log, request, language, logFailed))) {
         if (result.ok())
             answered.push_back(std::move(result));
     }
     PrintResults(answered, request.json, language);
     if (answered.empty() && !request.json)
         PrintError(language.pick("空闲的串口上没有模块响应。\n", "No module answered on a free port.\n"));
+    if (logFailed)
+        return 2;
     return answered.empty() ? 1 : 0;
 }
