@@ -289,6 +289,9 @@ rlim_t LimitLeaving(int spare)
 // An open needs a few descriptors; short of them, the port is not busy but out of descriptors.
 TEST_F(SerialPortTest, RunningOutOfDescriptorsIsNoBusyPort)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers test memory through a pipe of their own, which the limit refuses them";
+#endif
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     const QString outOfDescriptors = QString::fromStdString(std::generic_category().message(EMFILE));
