@@ -34,6 +34,12 @@ QString OpenFailureReason(OpenFailure failure, const QString& device, const QStr
                                         "(sudo usermod -aG dialout $USER), then log out and in again.")
                              .arg(device);
     case OpenFailure::InUse:
+        if (!detail.isEmpty()) // the lock file that holds the port
+            return chinese ? QStringLiteral("%1 正被另一个程序使用（锁文件 %2）。如果没有程序在用它，请删除该文件。")
+                                 .arg(device, detail)
+                           : QStringLiteral("%1 is in use by another program, by its lock file %2. If no program "
+                                            "uses the port, remove that file.")
+                                 .arg(device, detail);
         return chinese ? QStringLiteral("%1 正被另一个程序使用。").arg(device)
                        : QStringLiteral("%1 is in use by another program.").arg(device);
     case OpenFailure::Other:

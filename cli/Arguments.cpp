@@ -263,11 +263,9 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
     if (request.command == Command::Help) {
         request.helpTopic = HelpTopic(given.words, language);
     } else if (request.command == Command::Ports || request.command == Command::Scan) {
+        // Without ports these look at COM1 to COM12.
         if (!given.words.isEmpty())
-            FailAt(QString(),
-                   language.pick("%1 不接受串口：它查看 COM1 到 COM12", "%1 takes no port: it looks at COM1 to COM12")
-                       .arg(commandName),
-                   language);
+            request.tasks = TasksFromCommandLine(given, request.command, language);
     } else if (given.has(QStringLiteral("plan"))) {
         request.tasks = TasksFromPlan(given, language, interrupted);
     } else {

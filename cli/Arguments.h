@@ -13,7 +13,9 @@
 struct Request {
     Command command = Command::Help;
     const CommandInfo* helpTopic = nullptr; // help: the command to tell of; nullptr for all
-    std::vector<PortTask> tasks;            // read and write: the ports, each with what to change
+    // The ports, each with what to change (nothing but for write); for ports and scan,
+    // none at all stands for COM1 to COM12.
+    std::vector<PortTask> tasks;
     bool json = false;
     bool dryRun = false;
     bool quiet = false; // no progress lines

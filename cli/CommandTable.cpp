@@ -12,6 +12,7 @@ const ExitStatusInfo kSignalStatus{130, "被 Ctrl+C 中断；收到信号 N 时�
                                    "interrupted by Ctrl+C; 128+N after signal N (129 SIGHUP, 143 SIGTERM)"};
 const ExitStatusInfo kDescriptorStatus{71, "文件描述符不够所给的串口用（ulimit -n）；未触碰任何串口",
                                        "too few file descriptors for the ports named (ulimit -n); no port was touched"};
+const ExitStatusInfo kLogStatus{73, "日志无法打开；未触碰任何串口", "the log could not be opened; no port was touched"};
 const ExitStatusInfo kOutputStatus{74, "结果或日志无法写入", "the results or the log could not be written"};
 const std::vector<ExitStatusInfo> kTaskStatuses{
     {0, "每个串口都成功", "every port succeeded"},
@@ -20,7 +21,7 @@ const std::vector<ExitStatusInfo> kTaskStatuses{
     kUsageStatus,
     {66, "计划文件无法读取", "the plan could not be read"},
     kDescriptorStatus,
-    {73, "日志无法打开；未触碰任何串口", "the log could not be opened; no port was touched"},
+    kLogStatus,
     kOutputStatus,
     kSignalStatus,
 };
@@ -37,13 +38,14 @@ const std::vector<CommandInfo>& Commands()
     static const std::vector<CommandInfo> kCommands{
         {Command::Ports,
          "ports",
-         {"[OPTIONS]"},
-         "列出 COM1 到 COM12：各自指向的设备及其状态",
-         "list COM1 to COM12: the device each leads to, and its state",
-         "列出 COM1 到 COM12：每个名称指向的设备，以及它是空闲、被占用、不存在、无权限还是无法使用。\n"
-         "存在的串口会被打开，随即关闭。",
-         "Lists COM1 to COM12: the device each name leads to, and whether it is free, busy, absent,\n"
-         "no-permission or unusable. Each port that exists is opened and closed again at once.",
+         {"[PORT...] [OPTIONS]"},
+         "列出 COM1 到 COM12（或给出的串口）：各自指向的设备及其状态",
+         "list COM1 to COM12, or the ports given: the device each leads to, and its state",
+         "列出 COM1 到 COM12，或给出的串口：每个名称指向的设备，以及它是空闲、被占用、不存在、无权限、\n"
+         "无法使用还是系统控制台。存在的串口会被打开，随即关闭；系统控制台除非给出，否则不打开。",
+         "Lists COM1 to COM12, or the ports given: the device each name leads to, and whether it is\n"
+         "free, busy, absent, no-permission, unusable or the system console. Each port that exists\n"
+         "is opened and closed again at once; the system console only when it is named.",
          {"json"},
          {{0, "列表已显示", "the list was shown"}, kUsageStatus, kOutputStatus}},
         {Command::Read,
@@ -71,17 +73,20 @@ const std::vector<CommandInfo>& Commands()
          kTaskStatuses},
         {Command::Scan,
          "scan",
-         {"[OPTIONS]"},
+         {"[PORT...] [OPTIONS]"},
          "同时读取每个空闲串口，列出有模块响应的串口",
          "read every free port at once, list where a module answered",
-         "同时读取 COM1 到 COM12 中每个指向设备的串口，列出有模块响应的串口及其配置。",
-         "Reads every port of COM1 to COM12 that leads to a device, all at once, and shows the ports\n"
-         "where a module answered, with its configuration.",
-         {"json", "quiet", "timeout"},
+         "同时读取给出的串口，或 COM1 到 COM12 中每个指向设备的串口（系统控制台除外），\n"
+         "列出有模块响应的串口及其配置。",
+         "Reads the ports given, or else every port of COM1 to COM12 that leads to a device but the\n"
+         "system console, all at once, and shows the ports where a module answered, with its\n"
+         "configuration.",
+         {"json", "log", "quiet", "timeout"},
          {{0, "有模块响应", "a module answered"},
           {1, "没有模块响应", "no module answered"},
           kUsageStatus,
           kDescriptorStatus,
+          kLogStatus,
           kOutputStatus,
           kSignalStatus}},
         {Command::Help,

@@ -7,8 +7,10 @@
 #include "cli/JsonOutput.h"
 #include "cli/ParallelRun.h"
 #include "cli/PortJob.h"
+#include "cli/PortSurvey.h"
 #include "cli/Shown.h"
 #include "serial/PortLocation.h"
+#include "serial/SystemConsole.h"
 
 #include <QSet>
 
@@ -75,11 +77,58 @@ bool DescriptorsSuffice(std::size_t ports, const Language& language)
     return !shortage;
 }
 
+// Opens the log the request names, if any; false, having said why, when it cannot.
+bool OpenLog(AuditLog& log, const Request& request, const Language& language)
+{
+    if (request.logPath.isEmpty() || log.open(request.logPath))
+        return true;
+    PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
+                   .arg(Shown(request.logPath), log.errorText(language)));
+    return false;
+}
+
+// Appends each port's line to the log, if there is one, then prints its result, as the
+// port finishes: a run cut short still leaves its trail. A line that cannot be logged sets
+// failed, and is told once; only results that pass print do.
+std::function<void(const PortResult&)> RecordEachPort(AuditLog& log, ResultPrinter& printer, const Request& request,
+                                                      const Language& language, bool& failed,
+                                                      const std::function<bool(const PortResult&)>& print)
+{
+    return [&log, &printer, &request, &language, &failed, print](const PortResult& result) {
+        if (!request.logPath.isEmpty() && !log.append(result) && !std::exchange(failed, true))
+            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
+                           .arg(log.errorText(language)));
+        if (print(result))
+            printer.print(result);
+    };
+}
+
+// What ports and scan look at: the ports named, or else COM1 to COM12, leaving alone the
+// devices of the system console.
+struct LookAround {
+    QStringList ports;
+    QStringList leftAlone;
+};
+
+LookAround PortsToLookAt(const Request& request)
+{
+    LookAround look;
+    for (const PortTask& task : request.tasks)
+        look.ports << task.port;
+    if (!look.ports.isEmpty())
+        return look;
+    for (int number = 1; number <= kListedPortCount; ++number)
+        look.ports << ListedPortName(number);
+    look.leftAlone = ConsoleDevices();
+    return look;
+}
+
 } // namespace
 
 int ListPorts(const Request& request)
 {
-    const std::vector<PortStatus> statuses = SurveyPorts();
+    const LookAround look = PortsToLookAt(request);
+    const std::vector<PortStatus> statuses = SurveyPorts(look.ports, look.leftAlone);
     if (!request.json) {
         PrintOut(StatusTable(statuses, Language(request.chinese)));
         return 0;
@@ -93,54 +142,60 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
 {
     const Language language(request.chinese);
     AuditLog log;
-    if (!request.logPath.isEmpty() && !log.open(request.logPath)) {
-        PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
-                       .arg(Shown(request.logPath), log.errorText(language)));
+    if (!OpenLog(log, request, language))
         return EX_CANTCREAT;
-    }
     if (!DescriptorsSuffice(request.tasks.size(), language))
         return EX_OSERR;
     Operation operation = Operation::Read;
     if (request.command == Command::Write)
         operation = request.dryRun ? Operation::DryRun : Operation::Write;
-    // Each port's line goes to the log, then its result to standard output, as it finishes:
-    // a run cut short still leaves its trail.
     ResultPrinter printer(request.json, language);
     bool logFailed = false;
-    const auto record = [&](const PortResult& result) {
-        if (!request.logPath.isEmpty() && !log.append(result) && !std::exchange(logFailed, true))
-            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                           .arg(log.errorText(language)));
-        printer.print(result);
-    };
-    const std::vector<PortResult> results = RunAll(request.tasks, operation, request, interrupted, record);
+    const std::vector<PortResult> results
+        = RunAll(request.tasks, operation, request, interrupted,
+                 RecordEachPort(log, printer, request, language, logFailed, [](const PortResult&) { return true; }));
     return logFailed ? EX_IOERR : ExitStatus(results);
 }
 
 int Scan(const Request& request, const std::atomic<bool>& interrupted)
 {
     const Language language(request.chinese);
-    // Each device once, under the first name that leads to it.
-    std::vector<PortTask> tasks;
-    QSet<QString> devices;
-    for (int number = 1; number <= kListedPortCount; ++number) {
-        const PortLocation location = LocatePort(ListedPortName(number));
-        if (location.exists() && !devices.contains(location.device)) {
+    AuditLog log;
+    if (!OpenLog(log, request, language))
+        return EX_CANTCREAT;
+    // The ports named, or else each device once, under the first name that leads to it.
+    std::vector<PortTask> tasks = request.tasks;
+    if (tasks.empty()) {
+        const LookAround look = PortsToLookAt(request);
+        QSet<QString> devices;
+        for (const QString& port : look.ports) {
+            const PortLocation location = LocatePort(port);
+            if (!location.exists() || devices.contains(location.device))
+                continue;
             devices.insert(location.device);
-            tasks.push_back({location.name, ConfigEdit()});
+            if (look.leftAlone.contains(location.device))
+                PrintError(language
+                               .pick("%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出它。\n",
+                                     "%1 (%2) is the system console: not scanned; name it to scan it.\n")
+                               .arg(port, location.device));
+            else
+                tasks.push_back({port, ConfigEdit()});
         }
     }
     if (!DescriptorsSuffice(tasks.size(), language))
         return EX_OSERR;
     ResultPrinter printer(request.json, language);
+    bool logFailed = false;
     bool answered = false;
-    RunAll(tasks, Operation::Read, request, interrupted, [&](const PortResult& result) {
-        if (result.ok()) {
-            printer.print(result);
-            answered = true;
-        }
-    });
+    // Every port tried goes to the log; only those where a module answered are shown.
+    RunAll(tasks, Operation::Read, request, interrupted,
+           RecordEachPort(log, printer, request, language, logFailed, [&answered](const PortResult& result) {
+               answered = answered || result.ok();
+               return result.ok();
+           }));
     if (!answered && !request.json)
         PrintError(language.pick("空闲的串口上没有模块响应。\n", "No module answered on a free port.\n"));
+    if (logFailed)
+        return EX_IOERR;
     return answered ? 0 : 1;
 }

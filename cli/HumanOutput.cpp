@@ -47,6 +47,7 @@ QString StateName(const PortStatus& status, const Language& language)
     case PortState::Absent: chinese = "不存在"; break;
     case PortState::NoPermission: chinese = "无权限"; break;
     case PortState::Unusable: chinese = "无法使用"; break;
+    case PortState::Console: chinese = "系统控制台"; break;
     }
     return language.pick(chinese, PortStateName(status.state));
 }

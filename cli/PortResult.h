@@ -34,7 +34,7 @@ struct PortResult {
     QString device; // the device it leads to
     Operation operation = Operation::Read;
     Outcome outcome = Outcome::Ok;
-    QString openErrorText; // the system's words, when an open failed for another reason
+    QString openErrorText; // when an open failed: the lock file of a busy port, or the system's words
     // Write and dry run: what the module held before.
     std::optional<ModuleConfig> before;
     // Read: what the module holds. Write and dry run: what was (or was to be) written.

@@ -21,13 +21,18 @@ PortState StateAfterOpen(const SerialPort& port, bool opened)
 
 } // namespace
 
-std::vector<PortStatus> SurveyPorts()
+std::vector<PortStatus> SurveyPorts(const QStringList& ports, const QStringList& leftAlone)
 {
     std::vector<PortStatus> statuses;
-    for (int number = 1; number <= kListedPortCount; ++number) {
+    for (const QString& name : ports) {
+        const PortLocation location = LocatePort(name);
+        if (location.exists() && leftAlone.contains(location.device)) {
+            statuses.push_back({name, location.device, PortState::Console});
+            continue;
+        }
         SerialPort port;
-        const bool opened = port.open(ListedPortName(number));
-        statuses.push_back({ListedPortName(number), port.devicePath(), StateAfterOpen(port, opened)});
+        const bool opened = port.open(name);
+        statuses.push_back({name, port.devicePath(), StateAfterOpen(port, opened)});
     }
     return statuses;
 }
@@ -40,6 +45,7 @@ const char* PortStateName(PortState state)
     case PortState::Absent: return "absent";
     case PortState::NoPermission: return "no-permission";
     case PortState::Unusable: return "unusable";
+    case PortState::Console: return "console";
     }
     return "";
 }

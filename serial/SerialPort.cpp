@@ -9,7 +9,6 @@
 #endif
 #ifdef Q_OS_UNIX
 #include <poll.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -73,7 +72,7 @@ void SerialPort::onError(QSerialPort::SerialPortError error)
         [this, openCount = m_openCount] {
             if (openCount != m_openCount || !m_port.isOpen())
                 return;
-            m_port.close();
+            release();
             emit deviceLost();
         },
         Qt::QueuedConnection);
@@ -111,9 +110,15 @@ bool SerialPort::open(const QString& name)
         m_openFailure = OpenFailure::NoSuchDevice;
         return false;
     }
+#ifdef Q_OS_LINUX
+    if (!m_claim.take(location.device)) {
+        m_openFailure = m_claim.failure();
+        m_openErrorText = m_claim.detail();
+        return false;
+    }
+#endif
     // Opened under its real name, the device's lock keeps out every other name for it.
-    const QString device = location.device;
-    m_port.setPortName(device);
+    m_port.setPortName(location.device);
     m_open = m_port.open(QIODevice::ReadWrite);
     if (m_open)
         return true;
@@ -121,22 +126,35 @@ bool SerialPort::open(const QString& name)
     m_openErrorText = m_port.errorString();
     switch (m_port.error()) {
     case QSerialPort::DeviceNotFoundError: m_openFailure = OpenFailure::NoSuchDevice; break;
-    case QSerialPort::PermissionError: m_openFailure = OpenFailure::InUse;
-#ifdef Q_OS_UNIX
-        if (::access(device.toLocal8Bit().constData(), R_OK | W_OK) != 0)
-            m_openFailure = OpenFailure::NoPermission;
+    // Qt's word for a device in use, or one whose lock file it could not make.
+    case QSerialPort::PermissionError:
+#ifdef Q_OS_LINUX
+        m_claim.explainRefusal();
+        m_openFailure = m_claim.failure();
+        m_openErrorText = m_claim.detail();
+#else
+        m_openFailure = OpenFailure::InUse;
 #endif
         break;
     default: m_openFailure = OpenFailure::Other; break;
     }
+    release();
     return false;
 }
 
 void SerialPort::close()
 {
     m_open = false;
+    release();
+}
+
+void SerialPort::release()
+{
     if (m_port.isOpen())
         m_port.close();
+#ifdef Q_OS_LINUX
+    m_claim.release();
+#endif
 }
 
 bool SerialPort::isOpen() const

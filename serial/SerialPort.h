@@ -11,6 +11,10 @@
 
 #include <optional>
 
+#ifdef Q_OS_LINUX
+#include "serial/DeviceClaim.h"
+#endif
+
 // The one serial port of the window. Closed, every operation does nothing: reads are
 // empty, writes send nothing, line settings are refused.
 //
@@ -23,7 +27,9 @@ class SerialPort : public QObject, public ByteLink {
 public:
     explicit SerialPort(QObject* parent = nullptr);
 
-    // Opens the device that a listed name or a path leads to, exclusively; false when it cannot.
+    // Opens the device that a listed name or a path leads to, exclusively; false when it
+    // cannot. A device that another program holds is left as it is: its line, its settings
+    // and that program's hold.
     bool open(const QString& name);
     void close();
     bool isOpen() const;
@@ -31,6 +37,8 @@ public:
     // Why the last open failed, and the device it tried (or, once open, the device in use).
     OpenFailure openFailure() const { return m_openFailure; }
     QString devicePath() const { return m_devicePath; }
+    // More on why: for a port in use, the lock file that holds it when one does; for
+    // another failure, the system's words.
     QString openErrorText() const { return m_openErrorText; }
 
     // Applies the four settings; false when the device refuses or does not keep any of
@@ -55,6 +63,8 @@ signals:
     void deviceLost();
 
 private:
+    // Lets go of the device; the port may still count as open.
+    void release();
     bool setLineSettings(const LineSettings& settings);
     bool settingsKept(const LineSettings& wanted) const;
     // The four settings the device holds now.
@@ -63,6 +73,9 @@ private:
     bool deviceGone(QSerialPort::SerialPortError error) const;
 
     QSerialPort m_port;
+#ifdef Q_OS_LINUX
+    DeviceClaim m_claim;
+#endif
     // Open as far as the window is concerned. The device below may have gone; then it is
     // released, and every operation fails until the next open.
     bool m_open = false;

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <sysexits.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +190,99 @@ TEST_F(CliTest, ScanWithoutAModuleSaysSoAndExitsOne)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("No module answered"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, PortsAndScanLookOnlyAtThePortsNamed)
+{
+    sim::ModuleSimulator& first = addModule("COM1");
+    addModule("COM2");
+    sim::ModuleSimulator& third = addModule("COM3");
+    linkTheRestMissing();
+
+    const CliRun ports = run({"ports", third.devicePath(), "com1", "--json"});
+    const CliRun scan = run({"scan", "COM2", "--json"});
+
+    ASSERT_EQ(ports.status, 0) << ports.err;
+    const std::vector<QJsonObject> statuses = ports.json();
+    ASSERT_EQ(statuses.size(), 2u) << ports.out;
+    EXPECT_EQ(statuses[0]["port"].toString().toStdString(), third.devicePath());
+    EXPECT_EQ(statuses[0]["state"], "free");
+    EXPECT_EQ(statuses[1]["port"], "COM1");
+    EXPECT_EQ(statuses[1]["state"], "free");
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    ASSERT_EQ(scan.json().size(), 1u) << scan.out;
+    EXPECT_EQ(scan.json()[0]["port"], "COM2");
+    EXPECT_TRUE(first.activity().received().empty());
+    EXPECT_TRUE(third.activity().received().empty());
+}
+
+// The kernel's console list is replaced, for the program alone, by one that names the
+// module on COM1 (a private mount namespace: the test's own, needing root).
+TEST_F(CliTest, PortsAndScanLeaveTheSystemConsoleAloneUnlessItIsNamed)
+{
+    const std::string unshare = "/usr/bin/unshare";
+    if (::geteuid() != 0 || ::access(unshare.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and unshare to show the program a console list of the test's own";
+    sim::ModuleSimulator& console = addModule("COM1");
+    sim::ModuleSimulator& module = addModule("COM2");
+    linkTheRestMissing();
+    const std::string list = (configHome.path() / "consoles").string();
+    std::ofstream(list) << console.devicePath().substr(5) << "  -W- (EC p a)  136:0\n";
+    const auto runBesideTheConsole = [&](std::vector<std::string> arguments) {
+        arguments.insert(
+            arguments.begin(),
+            {"--mount", "/bin/sh", "-c", "mount --bind \"$0\" /proc/consoles && exec \"$@\"", list, TAVRIN_CLI_PATH});
+        ChildProcess child(unshare, arguments);
+        CliRun result;
+        result.status = child.waitForExit(30s);
+        result.out = child.standardOutput();
+        result.err = child.standardError();
+        return result;
+    };
+
+    const CliRun ports = runBesideTheConsole({"ports", "--json"});
+    const CliRun scan = runBesideTheConsole({"scan", "--json"});
+    EXPECT_TRUE(console.activity().received().empty()) << "the console was written to";
+    const CliRun named = runBesideTheConsole({"scan", "COM1", "--json"});
+
+    ASSERT_EQ(ports.status, 0) << ports.err;
+    const std::vector<QJsonObject> statuses = ports.json();
+    ASSERT_EQ(statuses.size(), 12u) << ports.out;
+    EXPECT_EQ(statuses[0],
+              (QJsonObject{
+                  {"port", "COM1"}, {"device", QString::fromStdString(console.devicePath())}, {"state", "console"}}));
+    EXPECT_EQ(statuses[1]["state"], "free");
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    ASSERT_EQ(scan.json().size(), 1u) << scan.out;
+    EXPECT_EQ(scan.json()[0]["port"], "COM2");
+    EXPECT_NE(scan.err.find("COM1 (" + console.devicePath() + ") is the system console"), std::string::npos)
+        << scan.err;
+    EXPECT_FALSE(module.activity().received().empty());
+    ASSERT_EQ(named.status, 0) << named.err;
+    ASSERT_EQ(named.json().size(), 1u) << named.out;
+    EXPECT_EQ(named.json()[0]["port"], "COM1");
+}
+
+TEST_F(CliTest, ScanLogsEveryPortItTried)
+{
+    addModule("COM1");
+    addModule("COM2", {.faults = {.silent = true}});
+    linkTheRestMissing();
+    const std::string log = (configHome.path() / "scan.log").string();
+
+    const CliRun r = run({"scan", "--log", log});
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::map<QString, QJsonObject> entries;
+    for (const std::string& line : Lines(log)) {
+        const QJsonObject entry = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        entries[entry["port"].toString()] = entry;
+    }
+    ASSERT_EQ(entries.size(), 2u) << "absent ports are not tried";
+    EXPECT_EQ(entries["COM1"]["operation"], "read");
+    EXPECT_EQ(entries["COM1"]["result"], "ok");
+    EXPECT_EQ(entries["COM1"]["after"], "046E0004080001");
+    EXPECT_EQ(entries["COM2"]["result"], "timeout");
 }
 
 TEST_F(CliTest, LogAppendsALinePerPortAndKeepsWhatWasThere)

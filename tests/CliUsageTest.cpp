@@ -138,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ports", "--timeout", "500"},
                       "--timeout does not go with ports",
                       "--timeout 不能用于 ports"},
-            UsageCase{"PortsTakesNoPort", {"ports", "COM1"}, "ports takes no port", "ports 不接受串口"},
+            UsageCase{"PortsTakesNoLog",
+                      {"ports", "COM1", "--log", "ports.log"},
+                      "--log does not go with ports",
+                      "--log 不能用于 ports"},
+            UsageCase{"ScanOfAPortOutOfList", {"scan", "COM13"}, "“COM13” is not a port", "“COM13”不是串口"},
+            UsageCase{
+                "ScanOfOneDeviceTwice", {"scan", "COM1", "@pts"}, "is the same device as COM1", "与 COM1 是同一个设备"},
             UsageCase{"UnknownLanguage",
                       {"read", "COM1", "--lang", "fr"},
                       "unknown language “fr”; allowed: zh, en",
@@ -434,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "--parity P", "--stop-bits N", "--text HEX14", "--plan FILE", "-n, --dry-run",
                               "-j, --json", "--log FILE", "-q, --quiet"},
                              {"--version"}},
-                    HelpCase{"scan", {"-j, --json", "-q, --quiet"}, {"--log", "--band"}},
+                    HelpCase{"scan", {"-j, --json", "--log FILE", "-q, --quiet"}, {"--dry-run", "--band"}},
                     HelpCase{"help", {"--lang zh|en"}, {"--json", "--quiet"}}),
     testing::PrintToStringParamName());
 

@@ -3,6 +3,7 @@
 #include "serial/SerialPort.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/KernelLineView.h"
 #include "tests/support/ScopedConfigHome.h"
 
@@ -12,11 +13,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
+#include <system_error>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -206,28 +204,6 @@ TEST_F(SerialPortTest, AClosedPortDoesNothing)
     EXPECT_TRUE(module.activity().received().empty());
 }
 
-// Runs body in a forked child as the user nobody and gives the child's exit status: what
-// body returned, 3 when the child could not become nobody, -1 when it did not exit.
-// Nothing of gtest runs in the child.
-int ExitStatusAsNobody(const std::function<int()>& body)
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr)
-        return 3;
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(3);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 // A user outside the device's group: the open fails as a matter of permission, not of use.
 TEST_F(SerialPortTest, ADeviceWithoutPermissionIsToldApartFromOneInUse)
 {
@@ -249,20 +225,12 @@ TEST_F(SerialPortTest, AnOrdinaryUsersOpenKeepsOutEveryOtherNameAndThePlainDevic
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the device to another user";
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_TRUE(nobody);
     const std::string device = module.devicePath();
-    ASSERT_EQ(::chown(device.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    ASSERT_EQ(::chmod(device.c_str(), 0600), 0);
-
     const fs::path byId = configHome.path() / "usb-Example-if00";
     fs::create_symlink(device, byId);
     const sim::PortLink otherLink("COM7", device);
     const sim::PortLink chain("COM9", byId.string());
-    for (const fs::path& folder : {configHome.path(), configHome.path() / "Tavrin_Config", configHome.portsFolder()})
-        fs::permissions(folder,
-                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
-                            | fs::perms::others_exec);
+    ASSERT_TRUE(HandToNobody(device, configHome));
 
     // Exit status 0: all kept out; 10: the first open failed; 11 on: that name opened or
     // failed for another reason; 20: the plain open was not refused as busy.
@@ -293,6 +261,52 @@ TEST_F(SerialPortTest, MissingDevicesAreToldApart)
     EXPECT_FALSE(port.open("COM2"));
     EXPECT_EQ(port.openFailure(), OpenFailure::NoSuchDevice);
     EXPECT_TRUE(port.devicePath().endsWith("/gone"));
+}
+
+// The system's own reason decides, not a guess: a name too long is no permission problem.
+TEST_F(SerialPortTest, ANameTooLongIsToldAsSuch)
+{
+    SerialPort port;
+    EXPECT_FALSE(port.open(QStringLiteral("/dev/") + QString(300, QLatin1Char('a'))));
+    EXPECT_EQ(port.openFailure(), OpenFailure::Other);
+    EXPECT_EQ(port.openErrorText().toStdString(), std::generic_category().message(ENAMETOOLONG));
+}
+
+// The descriptor limit set so that only this many more descriptors can be opened.
+rlim_t LimitLeaving(int spare)
+{
+    int fd = 0;
+    for (int free = 0;; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF && ++free > spare)
+            break;
+    }
+    return static_cast<rlim_t>(fd);
+}
+
+// An open needs a few descriptors; short of them, the port is not busy but out of descriptors.
+TEST_F(SerialPortTest, RunningOutOfDescriptorsIsNoBusyPort)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers test memory through a pipe of their own, which the limit refuses them";
+#endif
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const QString outOfDescriptors = QString::fromStdString(std::generic_category().message(EMFILE));
+    bool opened = false;
+    for (int spare = 0; spare <= 5; ++spare) {
+        SerialPort port;
+        rlimit tight = saved;
+        tight.rlim_cur = LimitLeaving(spare);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        opened = port.open("COM1");
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        if (!opened) {
+            EXPECT_EQ(port.openFailure(), OpenFailure::Other) << spare << " descriptors to spare";
+            EXPECT_TRUE(port.openErrorText().endsWith(outOfDescriptors))
+                << port.openErrorText().toStdString() << ", with " << spare << " descriptors to spare";
+        }
+    }
+    EXPECT_TRUE(opened) << "with five descriptors to spare";
 }
 
 } // namespace

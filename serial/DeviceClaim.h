@@ -1,0 +1,42 @@
+#pragma once
+
+#include "serial/OpenFailure.h"
+
+#include <QString>
+
+// The program's own hold on a serial device: taken before Qt Serial Port opens the device,
+// kept while it is open.
+//
+// Linux lets root past a terminal's exclusive mode, and Qt Serial Port clears that mode
+// when it closes: as root it would share a device that another program holds, and leave
+// that program unprotected afterwards. So the device is first opened in a way that touches
+// neither its line nor its settings, and refused when another program holds it: in
+// exclusive mode, by an flock (as terminal programs and serial libraries take), or by a
+// lock file whose owner still runs. A lock file whose owner has gone is removed. The flock
+// taken here stays until release, and keeps out the programs that ask for one.
+class DeviceClaim {
+public:
+    DeviceClaim() = default;
+    ~DeviceClaim();
+    DeviceClaim(const DeviceClaim&) = delete;
+    DeviceClaim& operator=(const DeviceClaim&) = delete;
+
+    // True when the device was free and is now held; otherwise failure() and detail() say why.
+    bool take(const QString& device);
+    // After Qt refused to open the held device, as if it were in use: finds out whether the
+    // program ran out of descriptors, or another program came in between.
+    void explainRefusal();
+    void release();
+
+    OpenFailure failure() const { return m_failure; }
+    // For a port in use, the lock file that holds it, when one does; for another failure,
+    // the system's words.
+    QString detail() const { return m_detail; }
+
+private:
+    bool fail(OpenFailure failure, const QString& detail);
+
+    int m_fd = -1;
+    OpenFailure m_failure = OpenFailure::None;
+    QString m_detail;
+};
