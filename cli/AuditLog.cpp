@@ -54,10 +54,11 @@ bool AuditLog::open(const QString& path)
 
 bool AuditLog::append(const PortResult& result)
 {
-    // Only a write changes the module; what it holds after a failed write is not known.
+    // Only a write command changes the module; what it holds after one that failed is not
+    // known. A write refused or cut short before its command went out left it as it was.
     const std::optional<ModuleConfig> before = result.operation == Operation::Read ? result.config : result.before;
     std::optional<ModuleConfig> after = before;
-    if (result.operation == Operation::Write)
+    if (result.operation == Operation::Write && result.writeSent)
         after = result.ok() ? result.config : std::nullopt;
     const QJsonObject entry{
         {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <sysexits.h>
 #include <unistd.h>
@@ -35,12 +34,6 @@ std::vector<std::string> Lines(const std::string& path)
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
     return lines;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(CliTest, FourPortsAtOnceEachWithItsOwnResult)

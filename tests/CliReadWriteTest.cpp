@@ -228,7 +228,8 @@ TEST_P(CliHeldCodesTest, AWriteNeverPassesOnACodeThatStandsForNothing)
 {
     const HeldCodesCase& c = GetParam();
     sim::ModuleSimulator& module = addModule("COM3", Holding(c.held));
-    std::vector<std::string> arguments{"write", "COM3", "--json"};
+    const std::string log = (configHome.path() / "bench.log").string();
+    std::vector<std::string> arguments{"write", "COM3", "--json", "--log", log};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
     const CliRun r = run(arguments);
@@ -236,6 +237,11 @@ TEST_P(CliHeldCodesTest, AWriteNeverPassesOnACodeThatStandsForNothing)
     const QJsonObject line = r.json().at(0);
     EXPECT_EQ(ConfigText(module), c.after);
     EXPECT_EQ(line["before"].toObject()["text"], c.held);
+    // The audit trail says what the module holds now, refused or not.
+    const std::vector<QJsonObject> entries = JsonLines(ReadFile(log));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["before"], c.held);
+    EXPECT_EQ(entries[0]["after"], c.after);
     if (!c.error) {
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(line["ok"], true);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -42,6 +44,12 @@ ScopedVariable::~ScopedVariable()
         setenv(m_name.c_str(), m_previous->c_str(), 1);
     else
         unsetenv(m_name.c_str());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::vector<QJsonObject> JsonLines(const std::string& text)

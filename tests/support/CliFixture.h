@@ -40,6 +40,8 @@ private:
 
 // Text read as JSON Lines; a line that is no JSON object fails the test.
 std::vector<QJsonObject> JsonLines(const std::string& text);
+// A file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 struct CliRun {
     std::optional<int> status; // none when it did not exit by itself in time
