@@ -24,7 +24,7 @@ trap cleanup EXIT
 
 export XDG_CONFIG_HOME=$ports_home
 . scripts/simulator.sh
-start_simulator "$ports_home/module-sim.log" build/sim/module-sim --link COM1
-echo "Module simulator: $(head -n1 "$ports_home/module-sim.log") as COM1"
+start_simulator "$ports_home/tavrin-sim.log" build/sim/tavrin-sim --link COM1
+echo "Module simulator: $(head -n1 "$ports_home/tavrin-sim.log") as COM1"
 
 build/app/Tavrin_Config

@@ -1,4 +1,4 @@
-// Runs the window's test terminal against module-sim (a process of its own, so that the
+// Runs the window's test terminal against tavrin-sim (a process of its own, so that the
 // figures are the window's alone) in two ways, each for a while, and prints the event
 // loop's longest stall and the share of one core the process used:
 //   stream: the module sends without a pause at 115200 baud, Display Time on;
@@ -83,9 +83,9 @@ void Measure(const Run& run, int seconds)
     ScopedConfigHome configHome;
     std::vector<std::string> arguments{"--link", "COM1"};
     arguments.insert(arguments.end(), run.simulatorOptions.begin(), run.simulatorOptions.end());
-    ChildProcess simulator(MODULE_SIM_PATH, arguments);
+    ChildProcess simulator(TAVRIN_SIM_PATH, arguments);
     if (!simulator.readLine(std::chrono::seconds(5)) || !simulator.readLine(std::chrono::seconds(5))) {
-        std::fprintf(stderr, "module-sim did not start: %s\n", simulator.standardError().c_str());
+        std::fprintf(stderr, "tavrin-sim did not start: %s\n", simulator.standardError().c_str());
         std::exit(1);
     }
 

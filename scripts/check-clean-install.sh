@@ -46,7 +46,7 @@ step "debootstrap --variant=minbase bookworm from $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || { tail -n 20 "$work/debootstrap.log"; fail "debootstrap failed"; }
 echo "minimal system: $(du -sh "$root" | cut -f1)"
 mount -t proc proc "$root/proc"
-mount --bind /dev/pts "$root/dev/pts" # module-sim opens pseudo-terminals
+mount --bind /dev/pts "$root/dev/pts" # tavrin-sim opens pseudo-terminals
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$package" "$(dirname "$0")/simulator.sh" "$root/tmp/"
 in_root apt-get update -qq
@@ -76,7 +76,7 @@ set -u
 export XDG_CONFIG_HOME=/tmp/check-home
 mkdir -p "\$XDG_CONFIG_HOME"
 . /tmp/simulator.sh
-start_simulator /tmp/module-sim.log module-sim --link COM1 --verbose --config $module_config || exit 1
+start_simulator /tmp/tavrin-sim.log tavrin-sim --link COM1 --verbose --config $module_config || exit 1
 sim=\$sim_pid
 Tavrin_Config 2>/tmp/window.log &
 app=\$!
@@ -102,8 +102,8 @@ wait \$app
 echo "Tavrin_Config ended with status \$?"
 kill \$sim
 wait \$sim
-echo "module-sim ended with status \$?"
-if [ -L "\$XDG_CONFIG_HOME/Tavrin_Config/ports/COM1" ]; then echo "module-sim left its link behind"; fi
+echo "tavrin-sim ended with status \$?"
+if [ -L "\$XDG_CONFIG_HOME/Tavrin_Config/ports/COM1" ]; then echo "tavrin-sim left its link behind"; fi
 EOF
 chmod 755 "$root/tmp/window-check.sh"
 # A network namespace of its own keeps this X server apart from any other on the machine.
@@ -111,15 +111,15 @@ unshare --net chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=
   tee "$work/window-check.txt" || true
 echo "Tavrin_Config's standard error:"
 sed 's/^/  /' "$root/tmp/window.log"
-echo "module-sim printed:"
-sed 's/^/  /' "$root/tmp/module-sim.log"
+echo "tavrin-sim printed:"
+sed 's/^/  /' "$root/tmp/tavrin-sim.log"
 expected="read
 write $module_config
 read"
-[ "$(tail -n +3 "$root/tmp/module-sim.log")" = "$expected" ] || fail "module-sim did not see a read, a write of $module_config and its read-back"
+[ "$(tail -n +3 "$root/tmp/tavrin-sim.log")" = "$expected" ] || fail "tavrin-sim did not see a read, a write of $module_config and its read-back"
 grep -q "Tavrin_Config ended with status 0" "$work/window-check.txt" || fail "Tavrin_Config did not end with status 0"
-grep -q "module-sim ended with status 0" "$work/window-check.txt" || fail "module-sim did not end with status 0"
-grep -q "left its link" "$work/window-check.txt" && fail "module-sim left its link behind"
+grep -q "tavrin-sim ended with status 0" "$work/window-check.txt" || fail "tavrin-sim did not end with status 0"
+grep -q "left its link" "$work/window-check.txt" && fail "tavrin-sim left its link behind"
 
 step "the installed tavrin-cli: read the module, no display needed"
 cat >"$root/tmp/cli-check.sh" <<EOF
@@ -127,7 +127,7 @@ set -u
 export XDG_CONFIG_HOME=/tmp/cli-home
 mkdir -p "\$XDG_CONFIG_HOME"
 . /tmp/simulator.sh
-start_simulator /tmp/cli-sim.log module-sim --link COM2 --config $module_config || exit 1
+start_simulator /tmp/cli-sim.log tavrin-sim --link COM2 --config $module_config || exit 1
 sim=\$sim_pid
 tavrin-cli read COM2 --json
 echo "tavrin-cli ended with status \$?"
@@ -166,7 +166,7 @@ in_root apt-get purge -y xvfb xauth xdotool >>"$work/remove.log" 2>&1
 in_root apt-get autoremove --purge -y >>"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "apt-get autoremove failed"; }
 file_list >"$work/after.txt"
 comm -3 "$work/before.txt" "$work/after.txt" | sed 's/^\t/+ /; t; s/^/- /' >"$work/difference.txt"
-ours=$(grep -iE 'tavrin|module-sim' "$work/difference.txt" || true)
+ours=$(grep -i tavrin "$work/difference.txt" || true)
 [ -z "$ours" ] || fail "after the purge these differ from before the install:"$'\n'"$ours"
 if [ -s "$work/difference.txt" ]; then
   echo "left by the packages that came with it (none is tavrin-config's; + new, - gone):"

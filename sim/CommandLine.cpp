@@ -175,7 +175,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string UsageText()
 {
-    std::string text = "Usage: module-sim [options]\n"
+    std::string text = "Usage: tavrin-sim [options]\n"
                        "Stands in for a radio module on a pseudo-terminal: answers the read and write\n"
                        "commands at the line's pace and echoes all other bytes. Prints the device (and\n"
                        "the link) and runs until interrupted.\n\n"

@@ -7,7 +7,7 @@
 
 namespace sim {
 
-// What module-sim is asked to do.
+// What tavrin-sim is asked to do.
 struct CommandLine {
     Options options;
     std::string linkName; // empty: make no link

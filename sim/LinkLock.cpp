@@ -58,7 +58,7 @@ LinkLock::LinkLock(const fs::path& linkPath)
             close(m_fd);
             if (error != EWOULDBLOCK)
                 Fail("cannot lock", m_path, error);
-            throw std::runtime_error(linkPath.filename().string() + " is linked by a module-sim that is still running"
+            throw std::runtime_error(linkPath.filename().string() + " is linked by a tavrin-sim that is still running"
                                      + holder + "; stop it first, or link another name");
         }
     } while (!SameFile(m_fd, m_path));

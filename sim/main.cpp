@@ -1,4 +1,4 @@
-// module-sim: a radio module on a pseudo-terminal, for trying the program without one.
+// tavrin-sim: a radio module on a pseudo-terminal, for trying the program without one.
 #include "sim/CommandLine.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
 {
     const sim::CommandLine commandLine = sim::ParseCommandLine({argv + 1, argv + argc});
     if (!commandLine.error.empty()) {
-        std::cerr << "module-sim: " << commandLine.error << "\nTry 'module-sim --help'.\n";
+        std::cerr << "tavrin-sim: " << commandLine.error << "\nTry 'tavrin-sim --help'.\n";
         return 2;
     }
     if (commandLine.showHelp) {
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (commandLine.showVersion) {
-        std::cout << "module-sim " << TAVRIN_VERSION << '\n';
+        std::cout << "tavrin-sim " << TAVRIN_VERSION << '\n';
         return 0;
     }
 
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     sim::ModuleSimulator simulator(options);
     std::unique_lock heading(output);
     if (!simulator.start()) {
-        std::cerr << "module-sim: cannot open a pseudo-terminal: " << simulator.startError().message() << '\n';
+        std::cerr << "tavrin-sim: cannot open a pseudo-terminal: " << simulator.startError().message() << '\n';
         return 1;
     }
     std::unique_ptr<sim::PortLink> link;
@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
         try {
             link = std::make_unique<sim::PortLink>(commandLine.linkName, simulator.devicePath());
         } catch (const std::exception& error) {
-            std::cerr << "module-sim: cannot link " << commandLine.linkName << ": " << error.what() << '\n';
+            std::cerr << "tavrin-sim: cannot link " << commandLine.linkName << ": " << error.what() << '\n';
             return 1;
         }
     }

@@ -113,7 +113,7 @@ while IFS= read -r -d '' file; do
 done < <(find . -type f -print0)
 
 # The installed programs, as a user starts them.
-"$real_window_test" "$root/bin/Tavrin_Config" "$root/bin/module-sim" || fail "the installed programs did not run as a user starts them"
+"$real_window_test" "$root/bin/Tavrin_Config" "$root/bin/tavrin-sim" || fail "the installed programs did not run as a user starts them"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -51,7 +51,7 @@ TEST_F(PortLinkTest, ANameHeldByALinkStillAliveIsNotTakenOver)
             ADD_FAILURE() << "a second link took over COM6";
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(std::string(error.what()),
-                      "COM6 is linked by a module-sim that is still running (process " + std::to_string(getpid())
+                      "COM6 is linked by a tavrin-sim that is still running (process " + std::to_string(getpid())
                           + "); stop it first, or link another name");
         }
         EXPECT_EQ(fs::read_symlink(portPath("COM6")), "/dev/pts/6");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program as a user starts it, on a (virtual) display with the simulator as COM1:
 # its window maps with its title, and Escape ends it.
-# Usage: RealWindowTest.sh PATH/TO/Tavrin_Config PATH/TO/module-sim
+# Usage: RealWindowTest.sh PATH/TO/Tavrin_Config PATH/TO/tavrin-sim
 set -uo pipefail
 app=$1
 sim=$2

@@ -1,4 +1,4 @@
-// module-sim as a user runs it: its arguments, its output, its link and its end.
+// tavrin-sim as a user runs it: its arguments, its output, its link and its end.
 #include "sim/CommandLine.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedConfigHome.h"
@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-TEST(ModuleSimCommandLineTest, DefaultsToAModuleThatBehaves)
+TEST(TavrinSimCommandLineTest, DefaultsToAModuleThatBehaves)
 {
     const sim::CommandLine commandLine = sim::ParseCommandLine({});
     EXPECT_TRUE(commandLine.error.empty());
@@ -32,7 +32,7 @@ TEST(ModuleSimCommandLineTest, DefaultsToAModuleThatBehaves)
                  || faults.stream);
 }
 
-TEST(ModuleSimCommandLineTest, ReadsEveryOption)
+TEST(TavrinSimCommandLineTest, ReadsEveryOption)
 {
     const sim::CommandLine commandLine = sim::ParseCommandLine({"--link",
                                                                 "COM12",
@@ -75,7 +75,7 @@ TEST(ModuleSimCommandLineTest, ReadsEveryOption)
     EXPECT_FALSE(commandLine.showHelp);
 }
 
-TEST(ModuleSimCommandLineTest, TakesALinkNameInAnyLetterCase)
+TEST(TavrinSimCommandLineTest, TakesALinkNameInAnyLetterCase)
 {
     for (const auto& [given, listed] : std::vector<std::pair<std::string, std::string>>{
              {"com1", "COM1"}, {"Com7", "COM7"}, {"cOM12", "COM12"}, {"COM3", "COM3"}}) {
@@ -85,7 +85,7 @@ TEST(ModuleSimCommandLineTest, TakesALinkNameInAnyLetterCase)
     }
 }
 
-TEST(ModuleSimCommandLineTest, TakesTheShortFormOfHelpAndAVersionOption)
+TEST(TavrinSimCommandLineTest, TakesTheShortFormOfHelpAndAVersionOption)
 {
     EXPECT_TRUE(sim::ParseCommandLine({"-h"}).showHelp);
     EXPECT_FALSE(sim::ParseCommandLine({"-h"}).showVersion);
@@ -103,18 +103,18 @@ void PrintTo(const BadArguments& c, std::ostream* out)
     *out << c.name;
 }
 
-class ModuleSimBadArgumentsTest : public testing::TestWithParam<BadArguments> {};
+class TavrinSimBadArgumentsTest : public testing::TestWithParam<BadArguments> {};
 
-TEST_P(ModuleSimBadArgumentsTest, ExitsWithTwoNamingTheArgument)
+TEST_P(TavrinSimBadArgumentsTest, ExitsWithTwoNamingTheArgument)
 {
-    ChildProcess program(MODULE_SIM_PATH, GetParam().arguments);
+    ChildProcess program(TAVRIN_SIM_PATH, GetParam().arguments);
     EXPECT_EQ(program.waitForExit(10s), 2);
     EXPECT_NE(program.standardError().find(GetParam().named), std::string::npos) << program.standardError();
     EXPECT_EQ(program.standardOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, ModuleSimBadArgumentsTest,
+    Arguments, TavrinSimBadArgumentsTest,
     testing::Values(BadArguments{"UnknownOption", {"--bogus"}, "--bogus"}, BadArguments{"StrayWord", {"COM1"}, "COM1"},
                     BadArguments{"MissingValue", {"--cut"}, "--cut"},
                     BadArguments{"ShortConfig", {"--config", "046E00040800"}, "046E00040800"},
@@ -131,25 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"LaterBadOption", {"--silent", "--gap", "x"}, "--gap"}),
     [](const testing::TestParamInfo<BadArguments>& tested) { return tested.param.name; });
 
-TEST(ModuleSimProgramTest, HelpListsEveryOption)
+TEST(TavrinSimProgramTest, HelpListsEveryOption)
 {
-    ChildProcess program(MODULE_SIM_PATH, {"--help"});
+    ChildProcess program(TAVRIN_SIM_PATH, {"--help"});
     EXPECT_EQ(program.waitForExit(10s), 0);
     for (const char* option :
          {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte", "--ack-two-bytes",
           "--error-reply", "--extra", "--gap", "--forget-writes", "--stream", "--verbose", "-h, --help", "--version"})
         EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
 
-    ChildProcess shortForm(MODULE_SIM_PATH, {"-h"});
+    ChildProcess shortForm(TAVRIN_SIM_PATH, {"-h"});
     EXPECT_EQ(shortForm.waitForExit(10s), 0);
     EXPECT_EQ(shortForm.standardOutput(), program.standardOutput());
 }
 
-TEST(ModuleSimProgramTest, VersionPrintsItsNameAndVersion)
+TEST(TavrinSimProgramTest, VersionPrintsItsNameAndVersion)
 {
-    ChildProcess program(MODULE_SIM_PATH, {"--version"});
+    ChildProcess program(TAVRIN_SIM_PATH, {"--version"});
     EXPECT_EQ(program.waitForExit(10s), 0);
-    EXPECT_EQ(program.standardOutput().rfind("module-sim ", 0), 0u) << program.standardOutput();
+    EXPECT_EQ(program.standardOutput().rfind("tavrin-sim ", 0), 0u) << program.standardOutput();
     EXPECT_EQ(program.standardOutput().find('\n'), program.standardOutput().size() - 1) << "one line";
     EXPECT_EQ(program.standardError(), "");
 }
@@ -162,17 +162,17 @@ std::string DeviceOf(ChildProcess& program)
     return line ? line->substr(std::string("device ").size()) : std::string();
 }
 
-TEST(ModuleSimLinkTest, ARunningCopyKeepsItsLinkAndTheLinkOfOneThatDiedIsTakenOver)
+TEST(TavrinSimLinkTest, ARunningCopyKeepsItsLinkAndTheLinkOfOneThatDiedIsTakenOver)
 {
     const ScopedConfigHome configHome;
     const fs::path link = configHome.portsFolder() / "COM2";
-    ChildProcess first(MODULE_SIM_PATH, {"--link", "com2"});
+    ChildProcess first(TAVRIN_SIM_PATH, {"--link", "com2"});
     const std::string firstDevice = DeviceOf(first);
     ASSERT_EQ(first.readLine(5s), "link " + link.string());
 
-    ChildProcess second(MODULE_SIM_PATH, {"--link", "COM2"});
+    ChildProcess second(TAVRIN_SIM_PATH, {"--link", "COM2"});
     EXPECT_EQ(second.waitForExit(10s), 1);
-    EXPECT_NE(second.standardError().find("cannot link COM2: COM2 is linked by a module-sim that is still running "
+    EXPECT_NE(second.standardError().find("cannot link COM2: COM2 is linked by a tavrin-sim that is still running "
                                           "(process "),
               std::string::npos)
         << second.standardError();
@@ -189,7 +189,7 @@ TEST(ModuleSimLinkTest, ARunningCopyKeepsItsLinkAndTheLinkOfOneThatDiedIsTakenOv
     first.sendSignal(SIGKILL);
     first.waitForExit(10s);
     ASSERT_TRUE(fs::is_symlink(link));
-    ChildProcess third(MODULE_SIM_PATH, {"--link", "COM2"});
+    ChildProcess third(TAVRIN_SIM_PATH, {"--link", "COM2"});
     const std::string thirdDevice = DeviceOf(third);
     EXPECT_EQ(third.readLine(5s), "link " + link.string()) << third.standardError();
     EXPECT_EQ(fs::read_symlink(link), thirdDevice);
@@ -199,12 +199,12 @@ TEST(ModuleSimLinkTest, ARunningCopyKeepsItsLinkAndTheLinkOfOneThatDiedIsTakenOv
     EXPECT_TRUE(fs::is_empty(configHome.portsFolder())) << "neither the link nor its lock is left";
 }
 
-class ModuleSimSignalTest : public testing::TestWithParam<int> {};
+class TavrinSimSignalTest : public testing::TestWithParam<int> {};
 
-TEST_P(ModuleSimSignalTest, ServesUnderItsLinkUntilToldToStop)
+TEST_P(TavrinSimSignalTest, ServesUnderItsLinkUntilToldToStop)
 {
     const ScopedConfigHome configHome;
-    ChildProcess program(MODULE_SIM_PATH, {"--link", "COM3", "--config", "0102030405060A"});
+    ChildProcess program(TAVRIN_SIM_PATH, {"--link", "COM3", "--config", "0102030405060A"});
 
     const std::optional<std::string> deviceLine = program.readLine(10s);
     ASSERT_TRUE(deviceLine) << program.standardError();
@@ -229,14 +229,14 @@ TEST_P(ModuleSimSignalTest, ServesUnderItsLinkUntilToldToStop)
     EXPECT_EQ(program.standardOutput(), *deviceLine + "\nlink " + link.string() + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ModuleSimSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, TavrinSimSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int>& tested) {
                              return std::string(sigabbrev_np(tested.param));
                          });
 
-TEST(ModuleSimVerboseTest, PrintsALineForEachCommandItActsOnAfterItsDevice)
+TEST(TavrinSimVerboseTest, PrintsALineForEachCommandItActsOnAfterItsDevice)
 {
-    ChildProcess program(MODULE_SIM_PATH, {"--verbose", "--config", "0102030405060A"});
+    ChildProcess program(TAVRIN_SIM_PATH, {"--verbose", "--config", "0102030405060A"});
     const std::optional<std::string> deviceLine = program.readLine(10s);
     ASSERT_TRUE(deviceLine && deviceLine->rfind("device /dev/", 0) == 0) << program.standardError();
     SlaveTerminal port(deviceLine->substr(std::string("device ").size()));
@@ -259,9 +259,9 @@ TEST(ModuleSimVerboseTest, PrintsALineForEachCommandItActsOnAfterItsDevice)
     EXPECT_EQ(program.standardOutput(), *deviceLine + "\nread\nwrite 09C80004080001\n");
 }
 
-TEST(ModuleSimVerboseTest, PrintsNothingForCommandsASilentModuleIgnores)
+TEST(TavrinSimVerboseTest, PrintsNothingForCommandsASilentModuleIgnores)
 {
-    ChildProcess program(MODULE_SIM_PATH, {"--verbose", "--silent"});
+    ChildProcess program(TAVRIN_SIM_PATH, {"--verbose", "--silent"});
     const std::optional<std::string> deviceLine = program.readLine(10s);
     ASSERT_TRUE(deviceLine && deviceLine->rfind("device /dev/", 0) == 0) << program.standardError();
     SlaveTerminal port(deviceLine->substr(std::string("device ").size()));
