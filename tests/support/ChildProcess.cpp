@@ -48,7 +48,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         m_process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
     }
     m_process.start(QString::fromStdString(program), argumentList);
-    if (!m_process.waitForStarted())
+    m_started = m_process.waitForStarted();
+    if (!m_started)
         m_error = m_process.errorString().toStdString();
     if (slave >= 0)
         close(slave); // the child's copy alone keeps the terminal open: its end reads as the end of the terminal
@@ -108,7 +109,7 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)
 {
     const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(Milliseconds(timeout));
     collect();
-    if (!ended || m_process.error() == QProcess::FailedToStart || m_process.exitStatus() != QProcess::NormalExit)
+    if (!m_started || !ended || m_process.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return m_process.exitCode();
 }

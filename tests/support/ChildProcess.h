@@ -41,6 +41,7 @@ private:
     void collect();
 
     QProcess m_process;
+    bool m_started = false;
     int m_terminal = -1; // the test's end of the terminal that is the child's standard error
     std::string m_output;
     std::string m_error;
