@@ -1,105 +1,96 @@
 #include "tests/support/ChildProcess.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Appends what the pipe has; at its end closes it and sets fd to -1, which poll skips.
-void ReadInto(int& fd, std::string& text)
+// A pseudo-terminal: its non-blocking master for the test, the slave opened for the child.
+// The slave is opened without becoming the test's controlling terminal.
+bool OpenTerminal(int& master, int& slave)
 {
-    char buffer[512];
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count > 0) {
-        text.append(buffer, static_cast<std::size_t>(count));
-        return;
-    }
-    close(fd);
-    fd = -1;
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return false;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return slave >= 0;
 }
 
-// A pipe, or a pseudo-terminal: the test's end first, the child's path or end second.
-bool ErrorChannel(ChildProcess::ErrorTo errorTo, int (&ends)[2], std::string& terminal)
+int Milliseconds(std::chrono::milliseconds time)
 {
-    if (errorTo == ChildProcess::ErrorTo::Pipe)
-        return pipe2(ends, O_CLOEXEC) == 0;
-    ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ends[1] = -1;
-    if (ends[0] < 0 || grantpt(ends[0]) != 0 || unlockpt(ends[0]) != 0)
-        return false;
-    terminal = ptsname(ends[0]);
-    return true;
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(time.count(), 0));
 }
 
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, ErrorTo errorTo)
 {
-    int output[2];
-    int error[2];
-    std::string terminal;
-    if (pipe2(output, O_CLOEXEC) != 0 || !ErrorChannel(errorTo, error, terminal))
-        return;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    QStringList argumentList;
     for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    m_pid = fork();
-    if (m_pid == 0) {
-        const int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        dup2(terminal.empty() ? error[1] : open(terminal.c_str(), O_RDWR | O_NOCTTY), STDERR_FILENO);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        argumentList.append(QString::fromStdString(argument));
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    int slave = -1;
+    if (errorTo == ErrorTo::Terminal) {
+        if (!OpenTerminal(m_terminal, slave)) {
+            m_error = "cannot open a pseudo-terminal";
+            return;
+        }
+        // QProcess offers a pipe or a file, no terminal of the test's own: the child puts
+        // the slave in place of the standard error QProcess has given it.
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
     }
-    close(output[1]);
-    if (error[1] >= 0)
-        close(error[1]);
-    m_outputFd = output[0];
-    m_errorFd = error[0];
+    m_process.start(QString::fromStdString(program), argumentList);
+    m_started = m_process.waitForStarted();
+    if (!m_started)
+        m_error = m_process.errorString().toStdString();
+    if (slave >= 0)
+        close(slave); // the child's copy alone keeps the terminal open: its end reads as the end of the terminal
 }
 
 ChildProcess::~ChildProcess()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
     }
-    for (const int fd : {m_outputFd, m_errorFd}) {
-        if (fd >= 0)
-            close(fd);
-    }
+    if (m_terminal >= 0)
+        close(m_terminal);
 }
 
-template <typename Condition> void ChildProcess::collectUntil(Clock::time_point deadline, Condition done)
+void ChildProcess::collect()
 {
-    while (!done() && (m_outputFd >= 0 || m_errorFd >= 0)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return;
-        pollfd fds[] = {{m_outputFd, POLLIN, 0}, {m_errorFd, POLLIN, 0}};
-        if (poll(fds, 2, static_cast<int>(left.count())) <= 0)
-            return;
-        if (fds[0].revents != 0)
-            ReadInto(m_outputFd, m_output);
-        if (fds[1].revents != 0)
-            ReadInto(m_errorFd, m_error);
-    }
+    m_output += m_process.readAllStandardOutput().toStdString();
+    m_error += m_process.readAllStandardError().toStdString();
+    // Until the child ends the read finds what it has written so far; once the child has
+    // ended, everything it wrote, then the end. A terminal holds far more than the few
+    // lines a test's program writes there, so the child never waits for this read.
+    char buffer[512];
+    ssize_t count = 0;
+    while (m_terminal >= 0 && (count = read(m_terminal, buffer, sizeof buffer)) > 0)
+        m_error.append(buffer, static_cast<std::size_t>(count));
 }
 
 std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout)
 {
+    const Clock::time_point deadline = Clock::now() + timeout;
     const auto lineEnd = [this] { return m_output.find('\n', m_linesTaken); };
-    collectUntil(Clock::now() + timeout, [&] { return lineEnd() != std::string::npos; });
+    const auto left
+        = [deadline] { return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()); };
+    collect();
+    while (lineEnd() == std::string::npos && left().count() > 0) {
+        const bool more = m_process.waitForReadyRead(Milliseconds(left()));
+        collect(); // with no more to come, what came with the child's end
+        if (!more)
+            break;
+    }
     const std::size_t end = lineEnd();
     if (end == std::string::npos)
         return std::nullopt;
@@ -110,25 +101,15 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
 
 void ChildProcess::sendSignal(int signal)
 {
-    if (m_pid > 0)
-        kill(m_pid, signal);
+    if (const pid_t running = pid(); running > 0)
+        kill(running, signal);
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)
 {
-    const Clock::time_point deadline = Clock::now() + timeout;
-    collectUntil(deadline, [] { return false; });
-    while (m_pid > 0) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            if (WIFEXITED(status))
-                return WEXITSTATUS(status);
-            return std::nullopt;
-        }
-        if (Clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
+    const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(Milliseconds(timeout));
+    collect();
+    if (!m_started || !ended || m_process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return m_process.exitCode();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QProcess>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 // A program run by a test, in the test's environment, with its standard output and
 // standard error on pipes and no standard input. Its standard error may be a terminal
 // instead, as when a person watches it; the test reads that terminal as it reads a pipe.
+// It needs no event loop: it waits with QProcess's blocking calls.
 class ChildProcess {
 public:
     enum class ErrorTo { Pipe, Terminal };
@@ -21,22 +24,25 @@ public:
 
     // The next line of standard output without its line break; none if it does not come in time.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Sent only while the child runs, so that it never reaches another process.
     void sendSignal(int signal);
-    pid_t pid() const { return m_pid; }
+    // 0 once the child has ended.
+    pid_t pid() const { return static_cast<pid_t>(m_process.processId()); }
     // Waits for the child to end, collecting the rest of its output. Its exit code;
     // none if it did not exit by itself in time.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
+    // Everything collected so far, lines already read included.
     const std::string& standardOutput() const { return m_output; }
     const std::string& standardError() const { return m_error; }
 
 private:
-    // Reads what the pipes have until the deadline or until the condition holds.
-    template <typename Condition> void collectUntil(std::chrono::steady_clock::time_point deadline, Condition done);
+    // Moves what has come from the child into m_output and m_error.
+    void collect();
 
-    pid_t m_pid = -1;
-    int m_outputFd = -1;
-    int m_errorFd = -1;
+    QProcess m_process;
+    bool m_started = false;
+    int m_terminal = -1; // the test's end of the terminal that is the child's standard error
     std::string m_output;
     std::string m_error;
     std::size_t m_linesTaken = 0; // offset in m_output of the next line
