@@ -362,8 +362,9 @@ TEST_P(CliFaultTest, EachFaultHasItsCodeStepAndSentenceAndExitStatusOne)
     EXPECT_EQ(line["detail"], OrNull(c.detail));
     EXPECT_EQ(line["received"], OrNull(c.received));
     EXPECT_EQ(line["message"], c.message);
-    if (write)
+    if (write) {
         EXPECT_EQ(ConfigText(module), c.stored ? "0807020A080102" : kModuleText);
+    }
 }
 
 sim::Faults Cut(std::size_t bytes)
