@@ -90,7 +90,6 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     m_controls.port->installEventFilter(this);
     connect(&m_collector, &TerminalCollector::collected, this,
             [this](const QByteArray& bytes) { showReceived(bytes, TerminalReceiver::End::Tick); });
-    connect(&m_port, &SerialPort::deviceLost, this, &ConfigDialog::onDeviceLost);
     OnInitDialog();
 }
 

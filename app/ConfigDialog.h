@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainControls.h"
-#include "serial/SerialPort.h"
+#include "serial/Port.h"
 #include "terminal/TerminalCollector.h"
 #include "terminal/TerminalReceiver.h"
 #include "terminal/TrafficRecord.h"
@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
+
+#include <memory>
 
 class QLabel;
 
@@ -60,6 +62,11 @@ private:
     // Start-up: what runs between building the window and showing it.
     bool OnInitDialog();
     void OpenPort();
+    // The port that leads where the chosen name does, closed; it replaces the last one.
+    void usePort(std::unique_ptr<Port> port);
+    // Applies the settings to the open port; when the port does not keep them, says so and
+    // what the device holds instead.
+    bool applyLineSettings(const LineSettings& settings);
     void RebuildConfigText();
     void SetChannel(int channel);
 
@@ -72,12 +79,15 @@ private:
     // Built first: everything after it may use the controls.
     const MainControls m_controls;
     int m_language = 1;
-    SerialPort m_port;
+    // Made anew at each open, for what the chosen name leads to; closed until then.
+    std::unique_ptr<Port> m_port = MakePort({});
+    // The device the open port leads to.
+    QString m_device;
     QIcon m_icon;
     QTimer m_timer;
     TerminalReceiver m_receiver;
     TrafficRecord m_traffic;
-    TerminalCollector m_collector{m_port, m_traffic};
+    TerminalCollector m_collector{*m_port, m_traffic};
     // Read or Config is talking to the module or showing its outcome; a device lost
     // meanwhile is dealt with once it is done.
     bool m_exchangeRunning = false;

@@ -71,7 +71,7 @@ void ConfigDialog::RebuildConfigText()
     // Any change of the configuration ends communication test mode.
     showCollectedNow();
     SetChecked(m_controls.commTest, false);
-    if (m_port.isOpen())
+    if (m_port->isOpen())
         ApplyOperatingMode();
 }
 

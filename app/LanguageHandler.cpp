@@ -14,7 +14,7 @@ void ConfigDialog::ApplyLanguage()
     m_language = m_controls.language->isChecked() ? 1 : 0;
     for (const Caption& caption : CaptionTable(m_controls))
         ShowCaption(caption.control, QString::fromUtf8(isChinese() ? caption.chinese : caption.english));
-    m_controls.openClose->setText(OpenCloseCaption(m_port.isOpen(), isChinese()));
+    m_controls.openClose->setText(OpenCloseCaption(m_port->isOpen(), isChinese()));
     nameForScreenReaders();
 }
 

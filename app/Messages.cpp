@@ -1,5 +1,7 @@
 #include "app/Messages.h"
 
+#include <QStringList>
+
 QString MessageText(Message message, bool chinese, const QString& portName)
 {
     switch (message) {
@@ -20,9 +22,10 @@ QString MessageText(Message message, bool chinese, const QString& portName)
     return QString();
 }
 
-QString OpenFailureReason(OpenFailure failure, const QString& device, const QString& detail, bool chinese)
+QString OpenFailureReason(const OpenResult& opened, bool chinese)
 {
-    switch (failure) {
+    const QString& device = opened.device;
+    switch (opened.failure) {
     case OpenFailure::NoSuchDevice:
         return chinese ? QStringLiteral("设备 %1 不存在：请检查模块是否已连接。").arg(device)
                        : QStringLiteral("There is no device %1: check that the module is plugged in.").arg(device);
@@ -34,18 +37,58 @@ QString OpenFailureReason(OpenFailure failure, const QString& device, const QStr
                                         "(sudo usermod -aG dialout $USER), then log out and in again.")
                              .arg(device);
     case OpenFailure::InUse:
-        if (!detail.isEmpty()) // the lock file that holds the port
+        if (!opened.lockFile.isEmpty())
             return chinese ? QStringLiteral("%1 正被另一个程序使用（锁文件 %2）。如果没有程序在用它，请删除该文件。")
-                                 .arg(device, detail)
+                                 .arg(device, opened.lockFile)
                            : QStringLiteral("%1 is in use by another program, by its lock file %2. If no program "
                                             "uses the port, remove that file.")
-                                 .arg(device, detail);
+                                 .arg(device, opened.lockFile);
         return chinese ? QStringLiteral("%1 正被另一个程序使用。").arg(device)
                        : QStringLiteral("%1 is in use by another program.").arg(device);
     case OpenFailure::Other:
     case OpenFailure::None: break;
     }
-    return chinese ? QStringLiteral("%1：%2").arg(device, detail) : QStringLiteral("%1: %2").arg(device, detail);
+    return chinese ? QStringLiteral("%1：%2").arg(device, opened.systemText)
+                   : QStringLiteral("%1: %2").arg(device, opened.systemText);
+}
+
+namespace {
+
+QString ParityName(Parity parity, bool chinese)
+{
+    switch (parity) {
+    case Parity::None: return chinese ? QStringLiteral("无校验") : QStringLiteral("no parity");
+    case Parity::Odd: return chinese ? QStringLiteral("奇校验") : QStringLiteral("odd parity");
+    case Parity::Even: return chinese ? QStringLiteral("偶校验") : QStringLiteral("even parity");
+    }
+    return QString();
+}
+
+// One setting of settings as the user knows it: the baud rate as the list shows it, the others with their name.
+QString SettingText(LineSetting setting, const LineSettings& settings, bool chinese)
+{
+    switch (setting) {
+    case LineSetting::BaudRate: return QString::number(settings.baudRate);
+    case LineSetting::DataBits:
+        return (chinese ? QStringLiteral("%1 位数据位") : QStringLiteral("%1 data bits")).arg(settings.byteSize);
+    case LineSetting::Parity: return ParityName(settings.parity, chinese);
+    case LineSetting::StopBits:
+        if (chinese)
+            return QStringLiteral("%1 位停止位").arg(settings.stopBits == StopBits::Two ? 2 : 1);
+        return settings.stopBits == StopBits::Two ? QStringLiteral("2 stop bits") : QStringLiteral("1 stop bit");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString RefusedSettingsReason(const LineSettings& asked, const LineSettings& held, bool chinese)
+{
+    QStringList parts;
+    for (const LineSetting setting : SettingsNotKept(asked, held))
+        parts << (chinese ? QStringLiteral("请求 %1，设备保持 %2") : QStringLiteral("asked %1, the device keeps %2"))
+                     .arg(SettingText(setting, asked, chinese), SettingText(setting, held, chinese));
+    return parts.join(chinese ? QStringLiteral("；") : QStringLiteral("; "));
 }
 
 QString DeviceLostReason(const QString& device, bool chinese)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "serial/OpenFailure.h"
+#include "serial/LineSettings.h"
+#include "serial/OpenResult.h"
 
 #include <QString>
 
@@ -21,9 +22,13 @@ enum class Message {
 // A message's text in the language of the moment; portName fills the open failure and the lost device.
 QString MessageText(Message message, bool chinese, const QString& portName = QString());
 
-// Why an open failed, in words a Linux user can act on. detail is the port's openErrorText:
-// the lock file that holds a port in use, or the system's words.
-QString OpenFailureReason(OpenFailure failure, const QString& device, const QString& detail, bool chinese);
+// Why an open failed, in words a Linux user can act on: the device, and the lock file that
+// holds a port in use or the system's words.
+QString OpenFailureReason(const OpenResult& opened, bool chinese);
+
+// What a device kept of the line settings asked, naming each it did not keep:
+// "asked 28800, the device keeps 9600".
+QString RefusedSettingsReason(const LineSettings& asked, const LineSettings& held, bool chinese);
 
 // What became of a device that went away under an open port, and what to do.
 QString DeviceLostReason(const QString& device, bool chinese);

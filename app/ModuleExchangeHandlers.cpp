@@ -19,7 +19,7 @@ void ConfigDialog::OnRead()
 {
     showCollectedNow();
     m_exchangeRunning = true;
-    m_port.purge(true, true);
+    m_port->purge(true, true);
     // Only the checks change: the line stays as it is.
     SetChecked(m_controls.autoRepeat, false);
     SetChecked(m_controls.commTest, false);
@@ -29,7 +29,7 @@ void ConfigDialog::OnRead()
     bool received = false;
     {
         const BusyCursor busy;
-        received = ReadModuleConfig(m_port, reply);
+        received = ReadModuleConfig(*m_port, reply);
     }
     if (received) {
         SetText(m_controls.configText, QString::fromStdString(BytesToHex(std::span(reply).subspan(1))));
@@ -44,7 +44,7 @@ void ConfigDialog::OnConfig()
 {
     showCollectedNow();
     m_exchangeRunning = true;
-    m_port.purge(true, true);
+    m_port->purge(true, true);
     SetChecked(m_controls.autoRepeat, false);
     SetChecked(m_controls.commTest, false);
     m_controls.config->setEnabled(false);
@@ -54,7 +54,7 @@ void ConfigDialog::OnConfig()
     if (configText.size() == kConfigTextLength) {
         const BusyCursor busy;
         // The window tells a verified write from every other outcome, all of them one message.
-        const bool verified = WriteModuleConfig(m_port, configText.toStdString()) == WriteOutcome::Verified;
+        const bool verified = WriteModuleConfig(*m_port, configText.toStdString()) == WriteOutcome::Verified;
         outcome = verified ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
     ShowMessage(this, MessageText(outcome, isChinese()));

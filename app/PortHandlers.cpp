@@ -13,25 +13,43 @@
 void ConfigDialog::OpenPort()
 {
     const QString name = m_controls.port->currentText();
-    if (!m_port.open(name)) {
+    const PortLocation location = LocatePort(name);
+    usePort(MakePort(location));
+    const OpenResult opened = m_port->open(location);
+    m_device = opened.device;
+    if (!opened) {
         ShowMessage(this, MessageText(Message::OpenFailed, isChinese(), name), QMessageBox::Warning,
-                    OpenFailureReason(m_port.openFailure(), m_port.devicePath(), m_port.openErrorText(), isChinese()));
+                    OpenFailureReason(opened, isChinese()));
         return;
     }
-    if (!m_port.applyLineSettings(kConfigurationMode)) {
-        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()));
+    if (!applyLineSettings(kConfigurationMode))
         return;
-    }
-    m_port.purge(true, true);
+    m_port->purge(true, true);
+}
+
+void ConfigDialog::usePort(std::unique_ptr<Port> port)
+{
+    m_collector.usePort(*port);
+    connect(port.get(), &Port::deviceLost, this, &ConfigDialog::onDeviceLost);
+    m_port = std::move(port);
+}
+
+bool ConfigDialog::applyLineSettings(const LineSettings& settings)
+{
+    const LineSettingsResult applied = m_port->applyLineSettings(settings);
+    if (!applied)
+        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()), QMessageBox::NoIcon,
+                    applied.held ? RefusedSettingsReason(settings, *applied.held, isChinese()) : QString());
+    return applied.accepted;
 }
 
 void ConfigDialog::OnOpenClose()
 {
     showCollectedNow();
     const MainControls& c = m_controls;
-    if (!m_port.isOpen()) {
+    if (!m_port->isOpen()) {
         OpenPort();
-        if (!m_port.isOpen())
+        if (!m_port->isOpen())
             return;
         c.openClose->setText(OpenCloseCaption(true, isChinese()));
         c.commTest->setEnabled(true);
@@ -40,7 +58,7 @@ void ConfigDialog::OnOpenClose()
         c.read->setEnabled(true);
         return;
     }
-    m_port.close();
+    m_port->close();
     c.openClose->setText(OpenCloseCaption(false, isChinese()));
     for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.displayTime, c.commTest})
         control->setEnabled(false);
@@ -49,8 +67,8 @@ void ConfigDialog::OnOpenClose()
 void ConfigDialog::OnSelChangePort()
 {
     showCollectedNow();
-    if (m_port.isOpen()) {
-        m_port.close();
+    if (m_port->isOpen()) {
+        m_port->close();
         const MainControls& c = m_controls;
         c.openClose->setText(OpenCloseCaption(false, isChinese()));
         // Display Time keeps its state here, unlike when the port is closed by its button.
@@ -70,12 +88,11 @@ void ConfigDialog::ApplyOperatingMode()
                            c.parity->currentIndex(), c.stopBits->currentIndex())
         : kConfigurationMode;
 
-    if (!m_port.applyLineSettings(settings)) {
-        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()));
+    if (!applyLineSettings(settings)) {
         OnOpenClose();
         return;
     }
-    m_port.purge(true, true);
+    m_port->purge(true, true);
     if (testMode) {
         c.config->setEnabled(false);
         c.read->setEnabled(false);

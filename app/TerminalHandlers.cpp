@@ -14,7 +14,7 @@
 void ConfigDialog::OnSend()
 {
     const QByteArray bytes = TextOf(m_controls.sendText).toLocal8Bit();
-    m_port.send(bytes);
+    m_port->send(bytes);
     m_traffic.append(TrafficRecord::Direction::Out, bytes);
 }
 
@@ -63,7 +63,7 @@ void ConfigDialog::onDeviceLost()
         m_deviceLostInExchange = true;
         return;
     }
-    const QString device = m_port.devicePath();
+    const QString device = m_device;
     showCollectedNow();
     OnOpenClose();
     ShowMessage(this, MessageText(Message::DeviceLost, isChinese(), m_controls.port->currentText()),

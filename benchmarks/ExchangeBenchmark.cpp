@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     }
     sim::PortLink link("COM1", module.devicePath());
     SerialPort port;
-    if (!port.open("COM1") || !port.applyLineSettings(kConfigurationMode)) {
+    if (!port.open(LocatePort("COM1")) || !port.applyLineSettings(kConfigurationMode)) {
         std::fprintf(stderr, "cannot open the simulated port\n");
         return 1;
     }

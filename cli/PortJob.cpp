@@ -2,7 +2,7 @@
 
 #include "cli/ConfigFields.h"
 #include "cli/InterruptibleLink.h"
-#include "serial/SerialPort.h"
+#include "serial/Port.h"
 
 #include <QFileInfo>
 
@@ -37,8 +37,8 @@ Outcome Noted(const ExchangeResult& exchange, PortResult& result)
 }
 
 // Everything after the open; the outcome, with what was read and written in result.
-Outcome Exchange(SerialPort& port, const PortTask& task, std::chrono::milliseconds replyTimeout,
-                 InterruptibleLink& link, PortResult& result)
+Outcome Exchange(Port& port, const PortTask& task, std::chrono::milliseconds replyTimeout, InterruptibleLink& link,
+                 PortResult& result)
 {
     if (!port.applyLineSettings(kConfigurationMode))
         return Outcome::RefusedSettings;
@@ -77,24 +77,25 @@ PortResult RunPortJob(const PortTask& task, Operation operation, std::chrono::mi
     result.port = task.port;
     result.operation = operation;
 
-    SerialPort port;
-    if (!port.open(task.port)) {
-        result.outcome = OpenOutcome(port.openFailure());
-        result.openErrorText = port.openErrorText();
+    const PortLocation location = LocatePort(task.port);
+    const std::unique_ptr<Port> port = MakePort(location);
+    result.opened = port->open(location);
+    result.device = result.opened.device;
+    if (!result.opened) {
+        result.outcome = OpenOutcome(result.opened.failure);
     } else {
-        InterruptibleLink link(port, interrupted);
-        result.outcome = Exchange(port, task, replyTimeout, link, result);
+        InterruptibleLink link(*port, interrupted);
+        result.outcome = Exchange(*port, task, replyTimeout, link, result);
     }
-    result.device = port.devicePath();
     // What the line seemed to answer was no answer when the device went away under it, or
     // when the program was interrupted, which leaves every read empty.
     if (IsModuleFailure(result.outcome) && result.outcome != Outcome::InvalidConfig) {
-        if (port.hungUp())
-            result.outcome = QFileInfo::exists(port.devicePath()) ? Outcome::Io : Outcome::Absent;
+        if (port->hungUp())
+            result.outcome = QFileInfo::exists(result.device) ? Outcome::Io : Outcome::Absent;
         else if (interrupted)
             result.outcome = Outcome::Interrupted;
     }
-    port.close();
+    port->close();
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     return result;
 }

@@ -2,7 +2,7 @@
 
 #include "config/CheckedExchange.h"
 #include "config/ModuleConfig.h"
-#include "serial/OpenFailure.h"
+#include "serial/OpenResult.h"
 
 #include <QString>
 
@@ -34,7 +34,7 @@ struct PortResult {
     QString device; // the device it leads to
     Operation operation = Operation::Read;
     Outcome outcome = Outcome::Ok;
-    QString openErrorText; // when an open failed: the lock file of a busy port, or the system's words
+    OpenResult opened; // how the open ended: when it failed, the lock file of a busy port or the system's words
     // Write and dry run: what the module held before.
     std::optional<ModuleConfig> before;
     // Read: what the module holds. Write and dry run: what was (or was to be) written.

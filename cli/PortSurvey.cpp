@@ -1,19 +1,16 @@
 #include "cli/PortSurvey.h"
 
-#include "serial/PortLocation.h"
-#include "serial/SerialPort.h"
+#include "serial/Port.h"
 
 namespace {
 
-PortState StateAfterOpen(const SerialPort& port, bool opened)
+PortState StateAfterOpen(const OpenResult& opened)
 {
-    if (opened)
-        return PortState::Free;
-    switch (port.openFailure()) {
+    switch (opened.failure) {
+    case OpenFailure::None: return PortState::Free;
     case OpenFailure::NoSuchDevice: return PortState::Absent;
     case OpenFailure::InUse: return PortState::Busy;
     case OpenFailure::NoPermission: return PortState::NoPermission;
-    case OpenFailure::None:
     case OpenFailure::Other: break;
     }
     return PortState::Unusable;
@@ -30,9 +27,8 @@ std::vector<PortStatus> SurveyPorts(const QStringList& ports, const QStringList&
             statuses.push_back({name, location.device, PortState::Console});
             continue;
         }
-        SerialPort port;
-        const bool opened = port.open(name);
-        statuses.push_back({name, port.devicePath(), StateAfterOpen(port, opened)});
+        const OpenResult opened = MakePort(location)->open(location);
+        statuses.push_back({name, opened.device, StateAfterOpen(opened)});
     }
     return statuses;
 }

@@ -117,6 +117,15 @@ QString InterruptedSentence(const PortResult& result, const Language& language)
                                             "Interrupted before the write command went out: nothing was written.");
 }
 
+// The open failure with its device as the terminal can show it.
+OpenResult ShownOpenFailure(const PortResult& result)
+{
+    OpenResult shown = result.opened;
+    shown.failure = OpenFailureOf(result.outcome);
+    shown.device = Shown(result.device);
+    return shown;
+}
+
 } // namespace
 
 QString ResultMessage(const PortResult& result, const Language& language)
@@ -144,8 +153,7 @@ QString ResultMessage(const PortResult& result, const Language& language)
                        .arg(Shown(result.device), StepName(*result.step, language))
                 + WriteAfterFault(result, language);
         return language.pick("打开 %1 失败。", "Opening %1 failed. ").arg(Shown(result.port))
-            + OpenFailureReason(OpenFailureOf(result.outcome), Shown(result.device), result.openErrorText,
-                                language.chinese());
+            + OpenFailureReason(ShownOpenFailure(result), language.chinese());
     case Outcome::RefusedSettings:
         return language
             .pick("%1 不接受 9600 波特、8 位数据位、无校验、1 位停止位。",

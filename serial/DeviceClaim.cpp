@@ -44,45 +44,42 @@ DeviceClaim::~DeviceClaim()
     release();
 }
 
-bool DeviceClaim::fail(OpenFailure failure, const QString& detail)
+OpenResult DeviceClaim::fail(OpenResult result)
 {
     release();
-    m_failure = failure;
-    m_detail = detail;
-    return false;
+    return result;
 }
 
-bool DeviceClaim::take(const QString& device)
+OpenResult DeviceClaim::take(const QString& device)
 {
     release();
-    m_failure = OpenFailure::None;
-    m_detail.clear();
     // Without O_NONBLOCK, opening a terminal may wait for its carrier; with it, the open
     // changes no setting. As the only opener the line comes up as it would for Qt, which
     // opens it next, before this descriptor closes.
     m_fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
-        return fail(FailureOf(error), SystemWords(error));
+        return fail({.failure = FailureOf(error), .systemText = SystemWords(error)});
     }
     if (Exclusive(m_fd))
-        return fail(OpenFailure::InUse, QString());
+        return fail({.failure = OpenFailure::InUse});
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return fail(OpenFailure::InUse, QString());
+        return fail({.failure = OpenFailure::InUse});
 
     const QString lockFile = LockFilePath(device);
     if (lockFile.isEmpty())
-        return true; // Qt will say it has nowhere to put its lock file
+        return {}; // Qt will say it has nowhere to put its lock file
     const LockFileCheck check = ClearLeftOverLockFile(lockFile);
     switch (check.state) {
-    case LockFileCheck::State::Free: return true;
-    case LockFileCheck::State::Held: return fail(OpenFailure::InUse, lockFile);
+    case LockFileCheck::State::Free: return {};
+    case LockFileCheck::State::Held: return fail({.failure = OpenFailure::InUse, .lockFile = lockFile});
     case LockFileCheck::State::Unknown: break;
     }
-    return fail(OpenFailure::Other, QStringLiteral("%1: %2").arg(lockFile, SystemWords(check.error)));
+    return fail({.failure = OpenFailure::Other,
+                 .systemText = QStringLiteral("%1: %2").arg(lockFile, SystemWords(check.error))});
 }
 
-void DeviceClaim::explainRefusal()
+OpenResult DeviceClaim::explainRefusal()
 {
     // Qt needs descriptors for its lock file and the device. When not even a copy of the
     // held one can be made, the process has run out (ports that open side by side share
@@ -92,9 +89,8 @@ void DeviceClaim::explainRefusal()
     if (copy >= 0)
         ::close(copy);
     if (copy < 0 && (error == EMFILE || error == ENFILE))
-        fail(OpenFailure::Other, SystemWords(error));
-    else
-        fail(OpenFailure::InUse, QString());
+        return fail({.failure = OpenFailure::Other, .systemText = SystemWords(error)});
+    return fail({.failure = OpenFailure::InUse});
 }
 
 void DeviceClaim::release()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/OpenFailure.h"
+#include "serial/OpenResult.h"
 
 #include <QString>
 
@@ -21,22 +21,16 @@ public:
     DeviceClaim(const DeviceClaim&) = delete;
     DeviceClaim& operator=(const DeviceClaim&) = delete;
 
-    // True when the device was free and is now held; otherwise failure() and detail() say why.
-    bool take(const QString& device);
+    // Succeeds when the device was free and is now held; otherwise says why. The result
+    // names no device: the caller knows which it asked for.
+    OpenResult take(const QString& device);
     // After Qt refused to open the held device, as if it were in use: finds out whether the
     // program ran out of descriptors, or another program came in between.
-    void explainRefusal();
+    OpenResult explainRefusal();
     void release();
 
-    OpenFailure failure() const { return m_failure; }
-    // For a port in use, the lock file that holds it, when one does; for another failure,
-    // the system's words.
-    QString detail() const { return m_detail; }
-
 private:
-    bool fail(OpenFailure failure, const QString& detail);
+    OpenResult fail(OpenResult result);
 
     int m_fd = -1;
-    OpenFailure m_failure = OpenFailure::None;
-    QString m_detail;
 };

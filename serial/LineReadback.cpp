@@ -18,9 +18,9 @@ std::optional<LineSettings> ReadLineSettings(int fd)
     case CS7: byteSize = 7; break;
     default: byteSize = 8; break;
     }
-    std::uint8_t parity = kNoParity;
+    Parity parity = Parity::None;
     if (t.c_cflag & PARENB)
-        parity = (t.c_cflag & PARODD) ? kOddParity : kEvenParity;
-    const std::uint8_t stopBits = (t.c_cflag & CSTOPB) ? kTwoStopBits : kOneStopBit;
+        parity = (t.c_cflag & PARODD) ? Parity::Odd : Parity::Even;
+    const StopBits stopBits = (t.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One;
     return LineSettings{t.c_ospeed, byteSize, parity, stopBits};
 }

@@ -57,7 +57,7 @@ QString PortsFolder()
 
 PortLocation LocatePort(const QString& nameOrPath)
 {
-    PortLocation location{nameOrPath, nameOrPath, {}, {}};
+    PortLocation location{.name = nameOrPath, .path = nameOrPath};
 #ifdef Q_OS_WIN
     location.device = nameOrPath;
 #else

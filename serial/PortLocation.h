@@ -16,10 +16,14 @@ QString ListedPortNameLike(const QString& text);
 // to /dev/ttyUSB0–3, COM9–12 to /dev/ttyACM0–3. Any other name is a path. On Windows the
 // name is the device as it stands.
 struct PortLocation {
-    QString name;       // as asked: "COM3", or a path
-    QString path;       // what the name stands for: the ports-folder entry, the table's device, the path
-    QString linkTarget; // where path points, when it is a symbolic link
-    QString device;     // the real device, every link followed; empty when there is none
+    // What the location names. A device path today; each kind has its kind of port (MakePort).
+    enum class Kind { Device };
+
+    Kind kind = Kind::Device;
+    QString name;         // as asked: "COM3", or a path
+    QString path;         // what the name stands for: the ports-folder entry, the table's device, the path
+    QString linkTarget{}; // where path points, when it is a symbolic link
+    QString device{};     // the real device, every link followed; empty when there is none
 
     bool isLink() const { return !linkTarget.isEmpty(); }
     bool exists() const { return !device.isEmpty(); }

@@ -1,9 +1,5 @@
 #include "serial/SerialPort.h"
 
-#include "serial/PortLocation.h"
-
-#include <cstdlib>
-
 #ifdef Q_OS_LINUX
 #include "serial/LineReadback.h"
 #endif
@@ -16,44 +12,34 @@ namespace {
 constexpr int kWriteStallMs = 2000;            // give up a write only when the device takes nothing for this long
 constexpr qint64 kReadBufferBytes = 64 * 1024; // over five seconds at 115200 baud
 
-bool ToQt(const LineSettings& s, QSerialPort::DataBits& dataBits, QSerialPort::Parity& parity,
-          QSerialPort::StopBits& stopBits)
+QSerialPort::Parity ToQt(Parity parity)
 {
-    if (s.byteSize < 5 || s.byteSize > 8)
-        return false;
-    dataBits = static_cast<QSerialPort::DataBits>(s.byteSize);
-    switch (s.parity) {
-    case kNoParity: parity = QSerialPort::NoParity; break;
-    case kOddParity: parity = QSerialPort::OddParity; break;
-    case kEvenParity: parity = QSerialPort::EvenParity; break;
-    default: return false;
+    switch (parity) {
+    case Parity::Odd: return QSerialPort::OddParity;
+    case Parity::Even: return QSerialPort::EvenParity;
+    case Parity::None: break;
     }
-    switch (s.stopBits) {
-    case kOneStopBit: stopBits = QSerialPort::OneStop; break;
-    case kTwoStopBits: stopBits = QSerialPort::TwoStop; break;
-    default: return false;
-    }
-    return true;
+    return QSerialPort::NoParity;
 }
 
 #ifndef Q_OS_LINUX
 // Where the device's own settings cannot be read back, it is taken to hold what Qt set.
 LineSettings FromQt(const QSerialPort& port)
 {
-    std::uint8_t parity = kNoParity;
+    Parity parity = Parity::None;
     if (port.parity() == QSerialPort::OddParity)
-        parity = kOddParity;
+        parity = Parity::Odd;
     else if (port.parity() == QSerialPort::EvenParity)
-        parity = kEvenParity;
+        parity = Parity::Even;
     return LineSettings{static_cast<std::uint32_t>(port.baudRate()), static_cast<std::uint8_t>(port.dataBits()), parity,
-                        port.stopBits() == QSerialPort::TwoStop ? kTwoStopBits : kOneStopBit};
+                        port.stopBits() == QSerialPort::TwoStop ? StopBits::Two : StopBits::One};
 }
 #endif
 
 } // namespace
 
 SerialPort::SerialPort(QObject* parent)
-    : QObject(parent)
+    : Port(parent)
 {
     // Like a driver's input buffer: a chatty device that nobody reads fills it and no more.
     m_port.setReadBufferSize(kReadBufferBytes);
@@ -98,48 +84,43 @@ bool SerialPort::hungUp() const
 #endif
 }
 
-bool SerialPort::open(const QString& name)
+OpenResult SerialPort::open(const PortLocation& location)
 {
     close();
     ++m_openCount;
-    m_openFailure = OpenFailure::None;
-    m_openErrorText.clear();
-    const PortLocation location = LocatePort(name);
-    m_devicePath = location.shownDevice();
-    if (!location.exists()) {
-        m_openFailure = OpenFailure::NoSuchDevice;
-        return false;
-    }
+    OpenResult result
+        = location.exists() ? openDevice(location.device) : OpenResult{.failure = OpenFailure::NoSuchDevice};
+    result.device = location.shownDevice();
+    return result;
+}
+
+OpenResult SerialPort::openDevice(const QString& device)
+{
 #ifdef Q_OS_LINUX
-    if (!m_claim.take(location.device)) {
-        m_openFailure = m_claim.failure();
-        m_openErrorText = m_claim.detail();
-        return false;
-    }
+    if (OpenResult claimed = m_claim.take(device); !claimed)
+        return claimed;
 #endif
     // Opened under its real name, the device's lock keeps out every other name for it.
-    m_port.setPortName(location.device);
+    m_port.setPortName(device);
     m_open = m_port.open(QIODevice::ReadWrite);
     if (m_open)
-        return true;
+        return {};
 
-    m_openErrorText = m_port.errorString();
+    OpenResult refused{.failure = OpenFailure::Other, .systemText = m_port.errorString()};
     switch (m_port.error()) {
-    case QSerialPort::DeviceNotFoundError: m_openFailure = OpenFailure::NoSuchDevice; break;
+    case QSerialPort::DeviceNotFoundError: refused.failure = OpenFailure::NoSuchDevice; break;
     // Qt's word for a device in use, or one whose lock file it could not make.
     case QSerialPort::PermissionError:
 #ifdef Q_OS_LINUX
-        m_claim.explainRefusal();
-        m_openFailure = m_claim.failure();
-        m_openErrorText = m_claim.detail();
+        refused = m_claim.explainRefusal();
 #else
-        m_openFailure = OpenFailure::InUse;
+        refused = {.failure = OpenFailure::InUse};
 #endif
         break;
-    default: m_openFailure = OpenFailure::Other; break;
+    default: break;
     }
     release();
-    return false;
+    return refused;
 }
 
 void SerialPort::close()
@@ -162,40 +143,34 @@ bool SerialPort::isOpen() const
     return m_open;
 }
 
-bool SerialPort::applyLineSettings(const LineSettings& settings)
+LineSettingsResult SerialPort::applyLineSettings(const LineSettings& settings)
 {
     if (!m_port.isOpen())
-        return false;
+        return {};
     // All or nothing: a request the device refuses in any part puts back what it held,
-    // so that the line is never left half changed.
+    // so that the line is never left half changed. Some devices (pseudo-terminals among
+    // them) take a request without complaint and keep something else; what they hold is
+    // what counts.
     const std::optional<LineSettings> before = heldSettings();
-    if (setLineSettings(settings) && settingsKept(settings))
-        return true;
-    if (before)
+    const bool set = setLineSettings(settings);
+    LineSettingsResult result{.accepted = false, .held = heldSettings()};
+    result.accepted = set && result.held && SettingsNotKept(settings, *result.held).empty();
+    if (!result.accepted && before)
         setLineSettings(*before);
-    return false;
+    return result;
 }
 
-// Stops at the first setting Qt refuses.
+// Asks for each setting, even after one is refused, so that what the device holds afterwards
+// shows which it did not take. True when Qt took them all.
 bool SerialPort::setLineSettings(const LineSettings& settings)
 {
-    QSerialPort::DataBits dataBits;
-    QSerialPort::Parity parity;
-    QSerialPort::StopBits stopBits;
-    return ToQt(settings, dataBits, parity, stopBits) && m_port.setBaudRate(static_cast<qint32>(settings.baudRate))
-        && m_port.setDataBits(dataBits) && m_port.setParity(parity) && m_port.setStopBits(stopBits);
-}
-
-// Some devices (pseudo-terminals among them) take a request without complaint and
-// keep something else; what they hold is what counts.
-bool SerialPort::settingsKept(const LineSettings& wanted) const
-{
-    const std::optional<LineSettings> held = heldSettings();
-    if (!held)
-        return false;
-    const double drift = std::abs(static_cast<double>(held->baudRate) - wanted.baudRate);
-    return drift <= wanted.baudRate * 0.02 && held->byteSize == wanted.byteSize && held->parity == wanted.parity
-        && held->stopBits == wanted.stopBits;
+    const bool dataBitsExist = settings.byteSize >= 5 && settings.byteSize <= 8;
+    bool taken = m_port.setBaudRate(static_cast<qint32>(settings.baudRate));
+    taken = dataBitsExist && m_port.setDataBits(static_cast<QSerialPort::DataBits>(settings.byteSize)) && taken;
+    taken = m_port.setParity(ToQt(settings.parity)) && taken;
+    taken
+        = m_port.setStopBits(settings.stopBits == StopBits::Two ? QSerialPort::TwoStop : QSerialPort::OneStop) && taken;
+    return taken;
 }
 
 std::optional<LineSettings> SerialPort::heldSettings() const

@@ -1,13 +1,12 @@
 #include "terminal/TerminalCollector.h"
 
-#include "serial/SerialPort.h"
+#include "serial/Port.h"
 #include "terminal/TrafficRecord.h"
 
 #include <utility>
 
-TerminalCollector::TerminalCollector(SerialPort& port, TrafficRecord& traffic)
-    : m_port(port)
-    , m_traffic(traffic)
+TerminalCollector::TerminalCollector(Port& port, TrafficRecord& traffic)
+    : m_traffic(traffic)
 {
     for (QTimer* timer : {&m_quiet, &m_bound}) {
         timer->setSingleShot(true);
@@ -16,7 +15,14 @@ TerminalCollector::TerminalCollector(SerialPort& port, TrafficRecord& traffic)
     }
     m_quiet.setInterval(kQuietTime);
     m_bound.setInterval(kBound);
-    connect(&m_port, &SerialPort::bytesArrived, this, [this] {
+    usePort(port);
+}
+
+void TerminalCollector::usePort(Port& port)
+{
+    disconnect(m_arrivals);
+    m_port = &port;
+    m_arrivals = connect(m_port, &Port::bytesArrived, this, [this] {
         if (isCollecting())
             takeArrived();
     });
@@ -48,7 +54,7 @@ void TerminalCollector::takeArrived()
 
 QByteArray TerminalCollector::takeFromPort()
 {
-    const QByteArray bytes = m_port.takeArrived();
+    const QByteArray bytes = m_port->takeArrived();
     m_traffic.append(TrafficRecord::Direction::In, bytes);
     return bytes;
 }

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-class SerialPort;
+class Port;
 class TrafficRecord;
 
 // What one tick of the test terminal takes from the line, gathered without ever waiting
@@ -24,7 +24,10 @@ public:
     // and still holds a burst of 100 bytes at 1200 baud whole.
     static constexpr std::chrono::milliseconds kBound{850};
 
-    TerminalCollector(SerialPort& port, TrafficRecord& traffic);
+    TerminalCollector(Port& port, TrafficRecord& traffic);
+
+    // Collects from another port from now on; not while collecting.
+    void usePort(Port& port);
 
     void start();
     bool isCollecting() const { return m_bound.isActive(); }
@@ -40,7 +43,8 @@ private:
     QByteArray takeFromPort();
     void finish();
 
-    SerialPort& m_port;
+    Port* m_port = nullptr;
+    QMetaObject::Connection m_arrivals;
     TrafficRecord& m_traffic;
     QByteArray m_bytes;
     QTimer m_quiet;

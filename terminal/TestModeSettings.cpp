@@ -5,8 +5,9 @@
 
 namespace {
 
-constexpr std::array<std::uint8_t, 3> kParityByEntry{kNoParity, kOddParity, kEvenParity};
-constexpr std::array<std::uint8_t, 2> kStopBitsByEntry{kOneStopBit, kTwoStopBits};
+// The panel's lists in the module's order of codes.
+constexpr std::array kParityByEntry{Parity::None, Parity::Odd, Parity::Even};
+constexpr std::array kStopBitsByEntry{StopBits::One, StopBits::Two};
 
 // Like the C library's atoi: leading blanks skipped, digits up to the first other character, 0 when none.
 long DecimalValue(const std::string& text)
@@ -14,7 +15,7 @@ long DecimalValue(const std::string& text)
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
-template <std::size_t N> std::uint8_t CodeAt(const std::array<std::uint8_t, N>& table, int entry)
+template <typename T, std::size_t N> T SettingAt(const std::array<T, N>& table, int entry)
 {
     return table[entry >= 0 && entry < static_cast<int>(N) ? static_cast<std::size_t>(entry) : 0];
 }
@@ -27,7 +28,7 @@ LineSettings TestModeSettings(const std::string& baudText, const std::string& da
     return LineSettings{
         static_cast<std::uint32_t>(DecimalValue(baudText)),
         static_cast<std::uint8_t>(DecimalValue(dataBitsText)),
-        CodeAt(kParityByEntry, parityEntry),
-        CodeAt(kStopBitsByEntry, stopBitsEntry),
+        SettingAt(kParityByEntry, parityEntry),
+        SettingAt(kStopBitsByEntry, stopBitsEntry),
     };
 }

@@ -100,7 +100,7 @@ TEST_F(CliTest, PortsListsEveryNameWithItsDeviceAndState)
     // Only looked: no byte was sent, and the port is free again.
     EXPECT_TRUE(free.activity().received().empty());
     SerialPort after;
-    EXPECT_TRUE(after.open("COM1"));
+    EXPECT_TRUE(after.open(LocatePort("COM1")));
 }
 
 // Columns as a terminal shows them; the test's texts hold ASCII and CJK characters only.
@@ -545,7 +545,7 @@ TEST_P(CliSignalTest, StopsAWriteUnderWayReleasesThePortAndSaysItIsNotVerified)
     EXPECT_EQ(lines[0]["detail"], "not-verified");
     EXPECT_EQ(lines[0]["message"], "Interrupted after the write command went out: the write is not verified.");
     SerialPort after;
-    EXPECT_TRUE(after.open("COM1"));
+    EXPECT_TRUE(after.open(LocatePort("COM1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest,

@@ -78,8 +78,7 @@ TEST_P(AnotherProgramsHoldTest, KeepsThePortBusyAndIsLeftAsItWas)
     const std::string before = Settings(other.fd());
 
     SerialPort port;
-    EXPECT_FALSE(port.open("COM1"));
-    EXPECT_EQ(port.openFailure(), OpenFailure::InUse);
+    EXPECT_EQ(port.open(LocatePort("COM1")).failure, OpenFailure::InUse);
     port.close();
 
     EXPECT_EQ(Settings(other.fd()), before) << "the line settings";
@@ -89,7 +88,7 @@ TEST_P(AnotherProgramsHoldTest, KeepsThePortBusyAndIsLeftAsItWas)
         EXPECT_FALSE(CanFlock(module.devicePath())) << "the other program's flock is gone";
 
     other.letGo();
-    EXPECT_TRUE(port.open("COM1")) << "once the other program has let go";
+    EXPECT_TRUE(port.open(LocatePort("COM1"))) << "once the other program has let go";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, AnotherProgramsHoldTest,
@@ -99,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Holds, AnotherProgramsHoldTest,
 TEST_F(PortHoldTest, AnOpenPortKeepsOutProgramsThatAskForAnFlock)
 {
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
     EXPECT_FALSE(CanFlock(module.devicePath()));
     port.close();
     EXPECT_TRUE(CanFlock(module.devicePath()));
@@ -111,7 +110,7 @@ TEST_F(PortHoldTest, QtKeepsItsLockFileWhereTheProgramLooks)
     ASSERT_FALSE(path.isEmpty());
     ASSERT_FALSE(QFile::exists(path));
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -125,19 +124,18 @@ TEST_F(PortHoldTest, QtKeepsItsLockFileWhereTheProgramLooks)
 TEST_F(PortHoldTest, ASecondPortIsRefusedWithoutTheLockFileToo)
 {
     SerialPort first;
-    ASSERT_TRUE(first.open("COM1"));
+    ASSERT_TRUE(first.open(LocatePort("COM1")));
     ASSERT_TRUE(QFile::remove(lockFile()));
 
     SerialPort second;
-    EXPECT_FALSE(second.open("COM1"));
-    EXPECT_EQ(second.openFailure(), OpenFailure::InUse);
+    EXPECT_EQ(second.open(LocatePort("COM1")).failure, OpenFailure::InUse);
     if (::geteuid() == 0) {
         const OtherProgramHold look(module.devicePath(), Hold::Flock);
         EXPECT_FALSE(look.held()) << "the first port's flock is kept";
         EXPECT_TRUE(Exclusive(look.fd())) << "the first port's exclusive mode is kept";
     }
     first.close();
-    EXPECT_TRUE(second.open("COM1"));
+    EXPECT_TRUE(second.open(LocatePort("COM1")));
 }
 
 // A lock file of the device as a program may have left it. "{ended}" stands for the number
@@ -172,15 +170,14 @@ TEST_P(LockFileTest, ALeftOverOneIsRemovedAndAHeldOneNamed)
     }
 
     SerialPort port;
-    const bool opened = port.open("COM1");
+    const OpenResult opened = port.open(LocatePort("COM1"));
     if (GetParam().opens) {
-        EXPECT_TRUE(opened) << port.openErrorText().toStdString();
+        EXPECT_TRUE(opened) << opened.systemText.toStdString();
         port.close();
         EXPECT_FALSE(QFile::exists(path));
     } else {
-        EXPECT_FALSE(opened);
-        EXPECT_EQ(port.openFailure(), OpenFailure::InUse);
-        EXPECT_EQ(port.openErrorText(), path) << "the message names the file";
+        EXPECT_EQ(opened.failure, OpenFailure::InUse);
+        EXPECT_EQ(opened.lockFile, path) << "the message names the file";
         EXPECT_EQ(lock.text(), text) << "the file is left as it was";
     }
 }
@@ -218,9 +215,10 @@ TEST_F(PortHoldTest, ALeftOverLockFileThisUserMayNotRemoveIsNamed)
 
     const int status = ExitStatusAsNobody([&path] {
         SerialPort port;
-        if (port.open("COM1"))
+        const OpenResult opened = port.open(LocatePort("COM1"));
+        if (opened)
             return 10;
-        return port.openFailure() == OpenFailure::InUse && port.openErrorText() == path ? 0 : 11;
+        return opened.failure == OpenFailure::InUse && opened.lockFile == path ? 0 : 11;
     });
     EXPECT_EQ(status, 0) << "10: opened, 11: not busy or the file not named, 3: could not become nobody";
     EXPECT_TRUE(QFile::exists(path));

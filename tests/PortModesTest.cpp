@@ -40,7 +40,7 @@ TEST_F(PortModesTest, TheModeBoxSwitchesLineAndButtons)
 
     click(IDC_COMM_TEST);
     EXPECT_EQ(buttons(), kTestButtons);
-    EXPECT_EQ(*lineOf(module), (LineSettings{28800, 8, kNoParity, kTwoStopBits}));
+    EXPECT_EQ(*lineOf(module), (LineSettings{28800, 8, Parity::None, StopBits::Two}));
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
 
     click(IDC_COMM_TEST);
@@ -69,37 +69,57 @@ TEST_F(PortModesTest, ClosingInTheTestModeLeavesTheModeCheckedAndReopeningClears
 
 struct RefusedCase {
     const char* name;
-    int list;
-    int entry;
+    std::vector<std::pair<int, int>> entries; // list, entry
+    // What the device kept instead, under the fixed message.
+    const char* chinese;
+    const char* english;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+class PortModesRefusalTest : public PortModesTest, public testing::WithParamInterface<std::tuple<RefusedCase, bool>> {};
 
-class PortModesRefusalTest : public PortModesTest, public testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(PortModesRefusalTest, SettingsTheDeviceDoesNotKeepAreRefusedAndClose)
+TEST_P(PortModesRefusalTest, SettingsTheDeviceDoesNotKeepAreRefusedNamedAndClose)
 {
+    const auto& [c, english] = GetParam();
     addModule();
     openWindow();
-    choose(GetParam().list, GetParam().entry);
+    if (english)
+        click(IDC_LANGUAGE);
+    for (const auto& [list, entry] : c.entries)
+        choose(list, entry);
     click(IDC_COMM_TEST);
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "串口设置出错!");
+    EXPECT_EQ(messages[0].text, english ? "COM port config error!" : "串口设置出错!");
+    EXPECT_EQ(messages[0].informativeText, QString::fromUtf8(english ? c.english : c.chinese));
     EXPECT_EQ(messages[0].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    EXPECT_EQ(caption(IDC_OPEN_CLOSE), english ? "Open" : "打开");
     EXPECT_EQ(buttons(), (Buttons{false, false, false, false, false, false, true}));
 }
 
 // Nine data bits cannot be expressed; a pseudo-terminal drops parity.
-INSTANTIATE_TEST_SUITE_P(Settings, PortModesRefusalTest,
-                         testing::Values(RefusedCase{"NineDataBits", IDC_DATA_BITS, 1},
-                                         RefusedCase{"OddParity", IDC_PARITY, 1},
-                                         RefusedCase{"EvenParity", IDC_PARITY, 2}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PortModesRefusalTest,
+    testing::Combine(testing::Values(RefusedCase{"NineDataBits",
+                                                 {{IDC_DATA_BITS, 1}},
+                                                 "请求 9 位数据位，设备保持 8 位数据位",
+                                                 "asked 9 data bits, the device keeps 8 data bits"},
+                                     RefusedCase{"OddParity",
+                                                 {{IDC_PARITY, 1}},
+                                                 "请求 奇校验，设备保持 无校验",
+                                                 "asked odd parity, the device keeps no parity"},
+                                     RefusedCase{"EvenParity",
+                                                 {{IDC_PARITY, 2}},
+                                                 "请求 偶校验，设备保持 无校验",
+                                                 "asked even parity, the device keeps no parity"},
+                                     RefusedCase{"NineDataBitsAndOddParity",
+                                                 {{IDC_DATA_BITS, 1}, {IDC_PARITY, 1}, {IDC_BAUD, 5}},
+                                                 "请求 9 位数据位，设备保持 8 位数据位；请求 奇校验，设备保持 无校验",
+                                                 "asked 9 data bits, the device keeps 8 data bits; "
+                                                 "asked odd parity, the device keeps no parity"}),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<RefusedCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "English" : "Chinese");
+    });
 
 TEST_F(PortModesTest, PickingAPortInTheTestModeReopensInConfigurationMode)
 {
@@ -118,7 +138,7 @@ TEST_F(PortModesTest, PickingAPortInTheTestModeReopensInConfigurationMode)
     EXPECT_EQ(*lineOf(second), kConfigurationMode);
 
     SerialPort other;
-    EXPECT_TRUE(other.open("COM1")) << "the first port was released";
+    EXPECT_TRUE(other.open(LocatePort("COM1"))) << "the first port was released";
 }
 
 TEST_F(PortModesTest, PickingAPortThatCannotOpenClosesTheOldOneAndNamesTheNew)
@@ -134,7 +154,7 @@ TEST_F(PortModesTest, PickingAPortThatCannotOpenClosesTheOldOneAndNamesTheNew)
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
     EXPECT_FALSE(item(IDC_CONFIG)->isEnabled());
     SerialPort other;
-    EXPECT_TRUE(other.open("COM1"));
+    EXPECT_TRUE(other.open(LocatePort("COM1")));
 
     // Picking a port while none is open opens it.
     other.close();
@@ -207,7 +227,7 @@ TEST_F(PortModesTest, APortHeldByAnotherProgramFailsToOpenAndSaysSo)
     sim::ModuleSimulator& module = addModule("COM1");
     links.push_back(std::make_unique<sim::PortLink>("COM2", module.devicePath()));
     SerialPort holder;
-    ASSERT_TRUE(holder.open("COM2")) << "the same device under another name";
+    ASSERT_TRUE(holder.open(LocatePort("COM2"))) << "the same device under another name";
 
     openWindow();
     ASSERT_EQ(messages.size(), 1u);

@@ -42,7 +42,7 @@ protected:
 TEST_F(SerialPortTest, OpenGivesARawLineAtTheSettingsAsked)
 {
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
     ASSERT_TRUE(port.applyLineSettings(kConfigurationMode));
     EXPECT_EQ(line(), kConfigurationMode);
 
@@ -68,39 +68,56 @@ class SerialPortSettingsTest : public SerialPortTest, public testing::WithParamI
 TEST_P(SerialPortSettingsTest, TheLineTakesWhatAPseudoTerminalKeeps)
 {
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
     EXPECT_TRUE(port.applyLineSettings(GetParam().settings));
     EXPECT_EQ(line(), GetParam().settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SerialPortSettingsTest,
-                         testing::Values(SettingsCase{"Custom28800TwoStopBits", {28800, 8, kNoParity, kTwoStopBits}},
-                                         SettingsCase{"Custom76800", {76800, 8, kNoParity, kOneStopBit}},
-                                         SettingsCase{"Baud115200", {115200, 8, kNoParity, kOneStopBit}},
-                                         SettingsCase{"Baud1200TwoStopBits", {1200, 8, kNoParity, kTwoStopBits}}),
+                         testing::Values(SettingsCase{"Custom28800TwoStopBits",
+                                                      {28800, 8, Parity::None, StopBits::Two}},
+                                         SettingsCase{"Custom76800", {76800, 8, Parity::None, StopBits::One}},
+                                         SettingsCase{"Baud115200", {115200, 8, Parity::None, StopBits::One}},
+                                         SettingsCase{"Baud1200TwoStopBits", {1200, 8, Parity::None, StopBits::Two}}),
                          testing::PrintToStringParamName());
 
 // All or nothing: a refused request, whichever part of it, leaves every setting as it was.
-class SerialPortRefusalTest : public SerialPortTest, public testing::WithParamInterface<SettingsCase> {};
+struct RefusalCase {
+    const char* name;
+    LineSettings settings;
+    LineSetting notKept; // the one setting the device holds otherwise
+};
 
-TEST_P(SerialPortRefusalTest, ARefusedRequestLeavesTheLineAsItWas)
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SerialPortRefusalTest : public SerialPortTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SerialPortRefusalTest, ARefusedRequestLeavesTheLineAsItWasAndTellsWhatTheDeviceKept)
 {
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
-    const LineSettings before{28800, 8, kNoParity, kTwoStopBits};
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
+    const LineSettings before{28800, 8, Parity::None, StopBits::Two};
     ASSERT_TRUE(port.applyLineSettings(before));
 
-    EXPECT_FALSE(port.applyLineSettings(GetParam().settings));
+    const LineSettingsResult refused = port.applyLineSettings(GetParam().settings);
+    EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(line(), before);
+    ASSERT_TRUE(refused.held);
+    EXPECT_EQ(SettingsNotKept(GetParam().settings, *refused.held), std::vector{GetParam().notKept})
+        << "held: " << testing::PrintToString(*refused.held);
 }
 
 // A pseudo-terminal drops parity; nine data bits cannot be expressed; no rate is no rate.
-INSTANTIATE_TEST_SUITE_P(Settings, SerialPortRefusalTest,
-                         testing::Values(SettingsCase{"NineDataBits", {4800, 9, kNoParity, kOneStopBit}},
-                                         SettingsCase{"OddParity", {4800, 8, kOddParity, kOneStopBit}},
-                                         SettingsCase{"EvenParity", {115200, 8, kEvenParity, kTwoStopBits}},
-                                         SettingsCase{"NoBaudRate", {0, 8, kNoParity, kOneStopBit}}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SerialPortRefusalTest,
+    testing::Values(RefusalCase{"NineDataBits", {4800, 9, Parity::None, StopBits::One}, LineSetting::DataBits},
+                    RefusalCase{"OddParity", {4800, 8, Parity::Odd, StopBits::One}, LineSetting::Parity},
+                    RefusalCase{"EvenParity", {115200, 8, Parity::Even, StopBits::Two}, LineSetting::Parity},
+                    RefusalCase{"NoBaudRate", {0, 8, Parity::None, StopBits::One}, LineSetting::BaudRate}),
+    testing::PrintToStringParamName());
 
 // A device that keeps two stop bits whatever it is asked: the kernel's lock on the
 // simulator's line, which needs CAP_SYS_ADMIN.
@@ -122,18 +139,20 @@ protected:
 TEST_F(LockedLineTest, ASettingTheDeviceDoesNotKeepPutsTheWholeLineBack)
 {
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
     const std::optional<LineSettings> before = KernelLineSettings(module.masterFd());
     ASSERT_TRUE(before);
-    ASSERT_EQ(before->stopBits, kTwoStopBits);
+    ASSERT_EQ(before->stopBits, StopBits::Two);
     ASSERT_NE(before->baudRate, 4800u);
 
-    EXPECT_FALSE(port.applyLineSettings({4800, 8, kNoParity, kOneStopBit}));
+    const LineSettingsResult refused = port.applyLineSettings({4800, 8, Parity::None, StopBits::One});
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.held, (LineSettings{4800, 8, Parity::None, StopBits::Two})) << "what the device kept when asked";
     EXPECT_EQ(KernelLineSettings(module.masterFd()), before) << "the baud rate included";
 
     // What the device keeps is taken.
-    EXPECT_TRUE(port.applyLineSettings({4800, 8, kNoParity, kTwoStopBits}));
-    EXPECT_EQ(KernelLineSettings(module.masterFd()), (LineSettings{4800, 8, kNoParity, kTwoStopBits}));
+    EXPECT_TRUE(port.applyLineSettings({4800, 8, Parity::None, StopBits::Two}));
+    EXPECT_EQ(KernelLineSettings(module.masterFd()), (LineSettings{4800, 8, Parity::None, StopBits::Two}));
 }
 
 // The lock file keeps out a second opener under any name for the device, as root too.
@@ -153,13 +172,12 @@ TEST_P(HeldDeviceTest, CannotBeOpenedAgainUntilReleased)
 {
     sim::PortLink second("COM7", module.devicePath());
     SerialPort holder;
-    ASSERT_TRUE(holder.open("COM1"));
+    ASSERT_TRUE(holder.open(LocatePort("COM1")));
 
     SerialPort other;
-    EXPECT_FALSE(other.open(GetParam().portName));
-    EXPECT_EQ(other.openFailure(), OpenFailure::InUse);
+    EXPECT_EQ(other.open(LocatePort(GetParam().portName)).failure, OpenFailure::InUse);
     holder.close();
-    EXPECT_TRUE(other.open(GetParam().portName));
+    EXPECT_TRUE(other.open(LocatePort(GetParam().portName)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HeldDeviceTest,
@@ -171,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HeldDeviceTest,
 TEST_F(SerialPortTest, AReadWaitsAboutATenthOfASecondForAByte)
 {
     SerialPort port;
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
     ASSERT_TRUE(port.applyLineSettings(kConfigurationMode));
 
     std::uint8_t byte = 0;
@@ -197,7 +215,7 @@ TEST_F(SerialPortTest, AClosedPortDoesNothing)
     port.write(data);
     port.purge(true, true);
 
-    ASSERT_TRUE(port.open("COM1"));
+    ASSERT_TRUE(port.open(LocatePort("COM1")));
     port.close();
     port.write(data);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -212,8 +230,7 @@ TEST_F(SerialPortTest, ADeviceWithoutPermissionIsToldApartFromOneInUse)
     // The pseudo-terminal belongs to root and its group; 'nobody' may not open it.
     const int status = ExitStatusAsNobody([] {
         SerialPort port;
-        const bool opened = port.open("COM1");
-        return !opened && port.openFailure() == OpenFailure::NoPermission ? 0 : 1;
+        return port.open(LocatePort("COM1")).failure == OpenFailure::NoPermission ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "1: not reported as a permission failure, 3: could not become nobody";
 }
@@ -237,11 +254,11 @@ TEST_F(SerialPortTest, AnOrdinaryUsersOpenKeepsOutEveryOtherNameAndThePlainDevic
     const std::vector<std::string> others{"COM7", device, "COM9", byId.string()};
     const int status = ExitStatusAsNobody([&] {
         SerialPort holder;
-        if (!holder.open("COM1"))
+        if (!holder.open(LocatePort("COM1")))
             return 10;
         for (std::size_t i = 0; i < others.size(); ++i) {
             SerialPort other;
-            if (other.open(QString::fromStdString(others[i])) || other.openFailure() != OpenFailure::InUse)
+            if (other.open(LocatePort(QString::fromStdString(others[i]))).failure != OpenFailure::InUse)
                 return 11 + static_cast<int>(i);
         }
         const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
@@ -258,18 +275,18 @@ TEST_F(SerialPortTest, MissingDevicesAreToldApart)
 {
     sim::PortLink dangling("COM2", (configHome.path() / "gone").string());
     SerialPort port;
-    EXPECT_FALSE(port.open("COM2"));
-    EXPECT_EQ(port.openFailure(), OpenFailure::NoSuchDevice);
-    EXPECT_TRUE(port.devicePath().endsWith("/gone"));
+    const OpenResult opened = port.open(LocatePort("COM2"));
+    EXPECT_EQ(opened.failure, OpenFailure::NoSuchDevice);
+    EXPECT_TRUE(opened.device.endsWith("/gone"));
 }
 
 // The system's own reason decides, not a guess: a name too long is no permission problem.
 TEST_F(SerialPortTest, ANameTooLongIsToldAsSuch)
 {
     SerialPort port;
-    EXPECT_FALSE(port.open(QStringLiteral("/dev/") + QString(300, QLatin1Char('a'))));
-    EXPECT_EQ(port.openFailure(), OpenFailure::Other);
-    EXPECT_EQ(port.openErrorText().toStdString(), std::generic_category().message(ENAMETOOLONG));
+    const OpenResult opened = port.open(LocatePort(QStringLiteral("/dev/") + QString(300, QLatin1Char('a'))));
+    EXPECT_EQ(opened.failure, OpenFailure::Other);
+    EXPECT_EQ(opened.systemText.toStdString(), std::generic_category().message(ENAMETOOLONG));
 }
 
 // The descriptor limit set so that only this many more descriptors can be opened.
@@ -292,18 +309,18 @@ TEST_F(SerialPortTest, RunningOutOfDescriptorsIsNoBusyPort)
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     const QString outOfDescriptors = QString::fromStdString(std::generic_category().message(EMFILE));
-    bool opened = false;
+    OpenResult opened;
     for (int spare = 0; spare <= 5; ++spare) {
         SerialPort port;
         rlimit tight = saved;
         tight.rlim_cur = LimitLeaving(spare);
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-        opened = port.open("COM1");
+        opened = port.open(LocatePort("COM1"));
         ::setrlimit(RLIMIT_NOFILE, &saved);
         if (!opened) {
-            EXPECT_EQ(port.openFailure(), OpenFailure::Other) << spare << " descriptors to spare";
-            EXPECT_TRUE(port.openErrorText().endsWith(outOfDescriptors))
-                << port.openErrorText().toStdString() << ", with " << spare << " descriptors to spare";
+            EXPECT_EQ(opened.failure, OpenFailure::Other) << spare << " descriptors to spare";
+            EXPECT_TRUE(opened.systemText.endsWith(outOfDescriptors))
+                << opened.systemText.toStdString() << ", with " << spare << " descriptors to spare";
         }
     }
     EXPECT_TRUE(opened) << "with five descriptors to spare";

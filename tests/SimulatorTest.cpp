@@ -342,11 +342,11 @@ TEST_P(LineTimingTest, CountsStartDataParityAndStopBits)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, LineTimingTest,
-    testing::Values(ByteTimeCase{"Baud9600TenBits", {9600, 8, kNoParity, kOneStopBit}, 1'041'666ns},
-                    ByteTimeCase{"Baud1200TwelveBits", {1200, 8, kEvenParity, kTwoStopBits}, 10'000'000ns},
-                    ByteTimeCase{"Baud115200SevenDataBitsAndParity", {115200, 7, kOddParity, kOneStopBit}, 86'805ns},
-                    ByteTimeCase{"Baud28800ElevenBits", {28800, 8, kNoParity, kTwoStopBits}, 381'944ns},
-                    ByteTimeCase{"Baud4800FiveDataBits", {4800, 5, kNoParity, kOneStopBit}, 1'458'333ns}),
+    testing::Values(ByteTimeCase{"Baud9600TenBits", {9600, 8, Parity::None, StopBits::One}, 1'041'666ns},
+                    ByteTimeCase{"Baud1200TwelveBits", {1200, 8, Parity::Even, StopBits::Two}, 10'000'000ns},
+                    ByteTimeCase{"Baud115200SevenDataBitsAndParity", {115200, 7, Parity::Odd, StopBits::One}, 86'805ns},
+                    ByteTimeCase{"Baud28800ElevenBits", {28800, 8, Parity::None, StopBits::Two}, 381'944ns},
+                    ByteTimeCase{"Baud4800FiveDataBits", {4800, 5, Parity::None, StopBits::One}, 1'458'333ns}),
     testing::PrintToStringParamName());
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(StartupTest, SettingsTheModuleDoesNotKeepAreReportedAtOpenAndAgainBeforeT
     EXPECT_EQ(portWhileShown[1], "关闭 on on on clear") << "after the first refusal the port counts as open";
     EXPECT_EQ(PortState(*m_dialog), "打开 off off off clear");
     // Each refused request leaves the line as the port opened it, with the module's two stop bits.
-    const LineSettings held{9600, 8, kNoParity, kTwoStopBits};
+    const LineSettings held{9600, 8, Parity::None, StopBits::Two};
     EXPECT_EQ(lineWhileShown, (std::vector<std::optional<LineSettings>>{held, held}));
 }
 
@@ -140,9 +140,10 @@ TEST_F(StartupTest, OpeningAPortThatDoesNotKeepTheSettingsLeavesItOpen)
     click(IDC_OPEN_CLOSE);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2].text, "串口设置出错!");
+    EXPECT_EQ(messages[2].informativeText, "请求 1 位停止位，设备保持 2 位停止位");
     EXPECT_EQ(messages[2].icon, QMessageBox::NoIcon);
     EXPECT_EQ(PortState(*m_dialog), "关闭 on on on clear");
-    EXPECT_EQ(lineOf(module), (LineSettings{9600, 8, kNoParity, kTwoStopBits}));
+    EXPECT_EQ(lineOf(module), (LineSettings{9600, 8, Parity::None, StopBits::Two}));
 }
 
 TEST_F(StartupTest, TheMessageOfAFailedOpenComesBeforeTheWindowIsShown)

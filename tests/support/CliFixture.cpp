@@ -110,7 +110,7 @@ void CliTest::linkTheRestMissing()
 void CliTest::holdOpen(const std::string& portName)
 {
     heldPorts.push_back(std::make_unique<SerialPort>());
-    EXPECT_TRUE(heldPorts.back()->open(QString::fromStdString(portName))) << "cannot hold " << portName;
+    EXPECT_TRUE(heldPorts.back()->open(LocatePort(QString::fromStdString(portName)))) << "cannot hold " << portName;
 }
 
 std::unique_ptr<ChildProcess> CliTest::start(const std::vector<std::string>& arguments)

@@ -18,14 +18,15 @@ std::optional<LineSettings> KernelLineSettings(int fd)
     case CS7: dataBits = 7; break;
     case CS8: dataBits = 8; break;
     }
-    std::uint8_t parity = kNoParity;
+    Parity parity = Parity::None;
     if ((flags & PARENB) != 0)
-        parity = (flags & PARODD) != 0 ? kOddParity : kEvenParity;
-    return LineSettings{kernel.c_ospeed, dataBits, parity, (flags & CSTOPB) != 0 ? kTwoStopBits : kOneStopBit};
+        parity = (flags & PARODD) != 0 ? Parity::Odd : Parity::Even;
+    return LineSettings{kernel.c_ospeed, dataBits, parity, (flags & CSTOPB) != 0 ? StopBits::Two : StopBits::One};
 }
 
 void PrintTo(const LineSettings& settings, std::ostream* out)
 {
-    const char parity = settings.parity == kNoParity ? 'N' : settings.parity == kOddParity ? 'O' : 'E';
-    *out << settings.baudRate << ' ' << int(settings.byteSize) << parity << (settings.stopBits == kTwoStopBits ? 2 : 1);
+    const char parity = settings.parity == Parity::None ? 'N' : settings.parity == Parity::Odd ? 'O' : 'E';
+    *out << settings.baudRate << ' ' << int(settings.byteSize) << parity
+         << (settings.stopBits == StopBits::Two ? 2 : 1);
 }

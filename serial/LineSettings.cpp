@@ -1,0 +1,18 @@
+#include "serial/LineSettings.h"
+
+#include <cstdlib>
+
+std::vector<LineSetting> SettingsNotKept(const LineSettings& wanted, const LineSettings& held)
+{
+    std::vector<LineSetting> notKept;
+    const double drift = std::abs(static_cast<double>(held.baudRate) - wanted.baudRate);
+    if (drift > wanted.baudRate * 0.02)
+        notKept.push_back(LineSetting::BaudRate);
+    if (held.byteSize != wanted.byteSize)
+        notKept.push_back(LineSetting::DataBits);
+    if (held.parity != wanted.parity)
+        notKept.push_back(LineSetting::Parity);
+    if (held.stopBits != wanted.stopBits)
+        notKept.push_back(LineSetting::StopBits);
+    return notKept;
+}
