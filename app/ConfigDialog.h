@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainControls.h"
+#include "config/BandTable.h"
 #include "serial/SerialPort.h"
 #include "terminal/TerminalCollector.h"
 #include "terminal/TerminalReceiver.h"
@@ -72,6 +73,8 @@ private:
     // Built first: everything after it may use the controls.
     const MainControls m_controls;
     int m_language = 1;
+    // The band whose channel range and frequencies are in force; all zero until one is loaded.
+    BandInfo m_band{0.0, 0, 0};
     SerialPort m_port;
     QIcon m_icon;
     QTimer m_timer;

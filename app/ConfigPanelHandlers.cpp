@@ -82,7 +82,7 @@ void ConfigDialog::OnSelchangeConfigList()
 
 void ConfigDialog::OnSelchangeBand()
 {
-    g_currentBand = g_bandTable[static_cast<std::size_t>(m_controls.band->currentIndex())];
+    m_band = g_bandTable[static_cast<std::size_t>(m_controls.band->currentIndex())];
     OnSelchangeChannel();
 }
 
@@ -98,9 +98,9 @@ void ConfigDialog::OnKillfocusChannel()
 
 void ConfigDialog::SetChannel(int channel)
 {
-    channel = ClampChannel(g_currentBand, channel);
+    channel = ClampChannel(m_band, channel);
     SelectEntry(m_controls.channel, channel);
-    const std::string frequency = FormatFrequency(ChannelFrequency(g_currentBand, channel));
+    const std::string frequency = FormatFrequency(ChannelFrequency(m_band, channel));
     RebuildConfigText();
     m_controls.frequency->setText(QString::fromStdString(frequency));
 }
