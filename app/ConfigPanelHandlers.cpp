@@ -18,10 +18,9 @@
 
 namespace {
 
-// A list that carries a field through a code table.
+// A list that carries a field through its code table.
 struct CodedList {
     QComboBox* list;
-    ConfigField field;
     const CodeTable& codes;
 };
 
@@ -29,12 +28,12 @@ struct CodedList {
 std::array<CodedList, 6> CodedLists(const MainControls& c)
 {
     return {{
-        {c.band, BandCodeField, g_bandCodes},
-        {c.comType, InterfaceTypeField, g_interfaceTypeCodes},
-        {c.baud, BaudCodeField, g_baudCodes},
-        {c.dataBits, DataBitsField, g_dataBitsCodes},
-        {c.parity, ParityCodeField, g_parityCodes},
-        {c.stopBits, StopBitsField, g_stopBitsCodes},
+        {c.band, g_bandCodes},
+        {c.comType, g_interfaceTypeCodes},
+        {c.baud, g_baudCodes},
+        {c.dataBits, g_dataBitsCodes},
+        {c.parity, g_parityCodes},
+        {c.stopBits, g_stopBitsCodes},
     }};
 }
 
@@ -55,7 +54,7 @@ void ConfigDialog::ApplyConfigText()
     OnSelchangeChannel();
     for (const CodedList& coded : CodedLists(m_controls)) {
         if (coded.list != m_controls.band)
-            SelectEntry(coded.list, EntryForCode(coded.codes, config[coded.field]));
+            SelectEntry(coded.list, EntryForCode(coded.codes, config[coded.codes.field]));
     }
     RebuildConfigText();
 }
@@ -64,7 +63,7 @@ void ConfigDialog::RebuildConfigText()
 {
     ModuleConfig config{};
     for (const CodedList& coded : CodedLists(m_controls))
-        config[coded.field] = CodeForEntry(coded.codes, coded.list->currentIndex());
+        config[coded.codes.field] = CodeForEntry(coded.codes, coded.list->currentIndex());
     config[ChannelField] = static_cast<std::uint8_t>(m_controls.channel->currentIndex());
     SetText(m_controls.configText, QString::fromStdString(BytesToHex(config)));
 
