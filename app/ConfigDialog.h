@@ -56,6 +56,7 @@ protected:
 private:
     void wireEventTable();
     void tieLabelsForScreenReaders();
+    void fillCodedLists();
     void nameForScreenReaders();
 
     // Start-up: what runs between building the window and showing it.
