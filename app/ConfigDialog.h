@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainControls.h"
+#include "config/BandTable.h"
 #include "serial/Port.h"
 #include "terminal/TerminalCollector.h"
 #include "terminal/TerminalReceiver.h"
@@ -57,6 +58,7 @@ protected:
 private:
     void wireEventTable();
     void tieLabelsForScreenReaders();
+    void fillCodedLists();
     void nameForScreenReaders();
 
     // Start-up: what runs between building the window and showing it.
@@ -79,6 +81,8 @@ private:
     // Built first: everything after it may use the controls.
     const MainControls m_controls;
     int m_language = 1;
+    // The band whose channel range and frequencies are in force; all zero until one is loaded.
+    BandInfo m_band{0.0, 0, 0};
     // Made anew at each open, for what the chosen name leads to; closed until then.
     std::unique_ptr<Port> m_port = MakePort({});
     // The device the open port leads to.

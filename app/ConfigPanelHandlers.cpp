@@ -18,10 +18,9 @@
 
 namespace {
 
-// A list that carries a field through a code table.
+// A list that carries a field through its code table.
 struct CodedList {
     QComboBox* list;
-    ConfigField field;
     const CodeTable& codes;
 };
 
@@ -29,16 +28,27 @@ struct CodedList {
 std::array<CodedList, 6> CodedLists(const MainControls& c)
 {
     return {{
-        {c.band, BandCodeField, g_bandCodes},
-        {c.comType, InterfaceTypeField, g_interfaceTypeCodes},
-        {c.baud, BaudCodeField, g_baudCodes},
-        {c.dataBits, DataBitsField, g_dataBitsCodes},
-        {c.parity, ParityCodeField, g_parityCodes},
-        {c.stopBits, StopBitsField, g_stopBitsCodes},
+        {c.band, g_bandCodes},
+        {c.comType, g_interfaceTypeCodes},
+        {c.baud, g_baudCodes},
+        {c.dataBits, g_dataBitsCodes},
+        {c.parity, g_parityCodes},
+        {c.stopBits, g_stopBitsCodes},
     }};
 }
 
 } // namespace
+
+// Before any handler is tied to them: each entry's text as the code table gives it, and no
+// selection until the program makes one.
+void ConfigDialog::fillCodedLists()
+{
+    for (const CodedList& coded : CodedLists(m_controls)) {
+        for (const ListEntry& entry : coded.codes.entries)
+            coded.list->addItem(QString::fromLatin1(entry.listText));
+        coded.list->setCurrentIndex(-1);
+    }
+}
 
 void ConfigDialog::ApplyConfigText()
 {
@@ -55,7 +65,7 @@ void ConfigDialog::ApplyConfigText()
     OnSelchangeChannel();
     for (const CodedList& coded : CodedLists(m_controls)) {
         if (coded.list != m_controls.band)
-            SelectEntry(coded.list, EntryForCode(coded.codes, config[coded.field]));
+            SelectEntry(coded.list, EntryForCode(coded.codes, config[coded.codes.field]));
     }
     RebuildConfigText();
 }
@@ -64,7 +74,7 @@ void ConfigDialog::RebuildConfigText()
 {
     ModuleConfig config{};
     for (const CodedList& coded : CodedLists(m_controls))
-        config[coded.field] = CodeForEntry(coded.codes, coded.list->currentIndex());
+        config[coded.codes.field] = CodeForEntry(coded.codes, coded.list->currentIndex());
     config[ChannelField] = static_cast<std::uint8_t>(m_controls.channel->currentIndex());
     SetText(m_controls.configText, QString::fromStdString(BytesToHex(config)));
 
@@ -82,7 +92,7 @@ void ConfigDialog::OnSelchangeConfigList()
 
 void ConfigDialog::OnSelchangeBand()
 {
-    g_currentBand = g_bandTable[static_cast<std::size_t>(m_controls.band->currentIndex())];
+    m_band = g_bandTable[static_cast<std::size_t>(m_controls.band->currentIndex())];
     OnSelchangeChannel();
 }
 
@@ -98,9 +108,9 @@ void ConfigDialog::OnKillfocusChannel()
 
 void ConfigDialog::SetChannel(int channel)
 {
-    channel = ClampChannel(g_currentBand, channel);
+    channel = ClampChannel(m_band, channel);
     SelectEntry(m_controls.channel, channel);
-    const std::string frequency = FormatFrequency(ChannelFrequency(g_currentBand, channel));
+    const std::string frequency = FormatFrequency(ChannelFrequency(m_band, channel));
     RebuildConfigText();
     m_controls.frequency->setText(QString::fromStdString(frequency));
 }

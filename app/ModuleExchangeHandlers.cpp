@@ -25,17 +25,16 @@ void ConfigDialog::OnRead()
     SetChecked(m_controls.commTest, false);
     m_controls.read->setEnabled(false);
 
-    ConfigReply reply{};
-    bool received = false;
+    ExchangeResult read;
     {
         const BusyCursor busy;
-        received = ReadModuleConfig(*m_port, reply);
+        read = ReadModuleConfig(*m_port);
     }
-    if (received) {
-        SetText(m_controls.configText, QString::fromStdString(BytesToHex(std::span(reply).subspan(1))));
+    if (read.ok()) {
+        SetText(m_controls.configText, QString::fromStdString(BytesToHex(read.config)));
         ApplyConfigText();
     }
-    ShowMessage(this, MessageText(received ? Message::ReadSucceeded : Message::Timeout, isChinese()));
+    ShowMessage(this, MessageText(read.ok() ? Message::ReadSucceeded : Message::Timeout, isChinese()));
     m_controls.read->setEnabled(true);
     endExchange();
 }
@@ -52,10 +51,11 @@ void ConfigDialog::OnConfig()
     const QString configText = m_controls.configText->text();
     Message outcome = Message::IllegalParameter;
     if (configText.size() == kConfigTextLength) {
+        ModuleConfig config{};
+        HexToBytes(configText.toStdString(), config, kConfigTextLength);
         const BusyCursor busy;
         // The window tells a verified write from every other outcome, all of them one message.
-        const bool verified = WriteModuleConfig(*m_port, configText.toStdString()) == WriteOutcome::Verified;
-        outcome = verified ? Message::ConfigSucceeded : Message::ErrorResponse;
+        outcome = WriteModuleConfig(*m_port, config).ok() ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
     ShowMessage(this, MessageText(outcome, isChinese()));
     m_controls.config->setEnabled(true);

@@ -8,6 +8,7 @@
 //
 // Usage: exchange_benchmark [rounds]
 
+#include "config/HexCodec.h"
 #include "config/ModuleProtocol.h"
 #include "serial/LineSettings.h"
 #include "serial/SerialPort.h"
@@ -84,10 +85,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    ConfigReply reply{};
-    Report("Read", Time(rounds, [&] { return ReadModuleConfig(port, reply); }), kReadMinimumMs);
-    Report("Config", Time(rounds, [&] { return WriteModuleConfig(port, "046E0004080001") == WriteOutcome::Verified; }),
-           kConfigMinimumMs);
+    ModuleConfig config{};
+    HexToBytes(kDefaultConfigText, config, kConfigTextLength);
+    Report("Read", Time(rounds, [&] { return ReadModuleConfig(port).ok(); }), kReadMinimumMs);
+    Report("Config", Time(rounds, [&] { return WriteModuleConfig(port, config).ok(); }), kConfigMinimumMs);
 
     std::uint8_t byte = 0;
     Report("empty read", Time(rounds, [&] { return !port.readByte(byte); }));

@@ -107,17 +107,9 @@ void ConfigEdit::setFrequency(const QString& value, const QString& where, const 
 {
     bool number = false;
     const double megahertz = value.toDouble(&number);
-    number = number && std::isfinite(megahertz);
-    for (std::size_t row = 0; number && row < g_bandTable.size(); ++row) {
-        const BandInfo& band = g_bandTable[row];
-        const double steps = std::round((megahertz - band.baseFrequency) / kChannelStep);
-        if (steps < 0 || steps > band.highestChannel - band.lowestChannel)
-            continue;
-        const int channel = band.lowestChannel + static_cast<int>(steps);
-        if (std::abs(ChannelFrequency(band, channel) - megahertz) > kChannelStep / 2)
-            continue;
-        m_bytes[BandCodeField] = CodeForEntry(g_bandCodes, static_cast<int>(row));
-        m_bytes[ChannelField] = static_cast<std::uint8_t>(channel);
+    if (const std::optional<BandChannel> found = number ? ChannelAt(megahertz) : std::nullopt) {
+        m_bytes[BandCodeField] = CodeForEntry(g_bandCodes, static_cast<int>(found->band));
+        m_bytes[ChannelField] = static_cast<std::uint8_t>(found->channel);
         return;
     }
     FailAt(where,

@@ -1,28 +1,27 @@
 #include "cli/ConfigFields.h"
 
+namespace {
+
+CodedField Coded(const CodeTable& codes, const char* option, const char* jsonKey, const char* chineseLabel,
+                 const char* englishLabel, bool numeric)
+{
+    QStringList names;
+    for (const ListEntry& entry : codes.entries)
+        names << QLatin1String(entry.name);
+    return {codes.field, option, jsonKey, chineseLabel, englishLabel, codes, names, numeric};
+}
+
+} // namespace
+
 const std::vector<CodedField>& CodedFields()
 {
     static const std::vector<CodedField> kFields{
-        {BandCodeField, "band", "band", "频段", "band", g_bandCodes, {"300M", "400M", "800M", "900M"}, false},
-        {InterfaceTypeField,
-         "type",
-         "type",
-         "串口类型",
-         "type",
-         g_interfaceTypeCodes,
-         {"TTL", "RS232", "RS485"},
-         false},
-        {BaudCodeField,
-         "baud",
-         "baud",
-         "波特率",
-         "baud",
-         g_baudCodes,
-         {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "76800", "115200"},
-         true},
-        {DataBitsField, "data-bits", "dataBits", "数据位", "data bits", g_dataBitsCodes, {"8", "9"}, true},
-        {ParityCodeField, "parity", "parity", "校验位", "parity", g_parityCodes, {"none", "odd", "even"}, false},
-        {StopBitsField, "stop-bits", "stopBits", "停止位", "stop bits", g_stopBitsCodes, {"1", "2"}, true},
+        Coded(g_bandCodes, "band", "band", "频段", "band", false),
+        Coded(g_interfaceTypeCodes, "type", "type", "串口类型", "type", false),
+        Coded(g_baudCodes, "baud", "baud", "波特率", "baud", true),
+        Coded(g_dataBitsCodes, "data-bits", "dataBits", "数据位", "data bits", true),
+        Coded(g_parityCodes, "parity", "parity", "校验位", "parity", false),
+        Coded(g_stopBitsCodes, "stop-bits", "stopBits", "停止位", "stop bits", true),
     };
     return kFields;
 }

@@ -19,7 +19,7 @@ struct CodedField {
     const char* chineseLabel;
     const char* englishLabel;
     const CodeTable& codes;
-    QStringList names; // by list entry
+    QStringList names; // by list entry, from the code table
     bool numeric;      // the names are numbers, and JSON gives them as such
 };
 

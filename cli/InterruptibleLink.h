@@ -5,7 +5,7 @@
 #include <atomic>
 
 // A port's line that goes quiet once the program is interrupted: nothing more is sent,
-// and every read is empty at once, so that an exchange under way ends within a few reads.
+// every read is empty at once and no pause is kept, so that an exchange under way ends within a few reads.
 class InterruptibleLink : public ByteLink {
 public:
     InterruptibleLink(ByteLink& line, const std::atomic<bool>& interrupted)
@@ -25,6 +25,12 @@ public:
     bool readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait) override
     {
         return !m_interrupted && m_line.readByteWithin(byte, wait);
+    }
+    // An interrupted run has nothing left to wait for.
+    void pause(std::chrono::milliseconds duration) override
+    {
+        if (!m_interrupted)
+            m_line.pause(duration);
     }
 
     // How many writes went out to the line.

@@ -1,6 +1,7 @@
 #include "config/BandTable.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 const std::array<BandInfo, 4> g_bandTable{{
@@ -9,8 +10,6 @@ const std::array<BandInfo, 4> g_bandTable{{
     {799.999878, 0, 255},
     {900.000061, 0, 93},
 }};
-
-BandInfo g_currentBand{0.0, 0, 0};
 
 int ClampChannel(const BandInfo& band, int channel)
 {
@@ -33,4 +32,21 @@ std::string FormatFrequency(double megahertz)
     char text[std::numeric_limits<double>::max_exponent10 + 8];
     const auto end = std::to_chars(text, text + sizeof text, megahertz, std::chars_format::fixed, 2).ptr;
     return std::string(text, end) + " MHz";
+}
+
+std::optional<BandChannel> ChannelAt(double megahertz)
+{
+    if (!std::isfinite(megahertz))
+        return std::nullopt;
+    for (std::size_t row = 0; row < g_bandTable.size(); ++row) {
+        const BandInfo& band = g_bandTable[row];
+        const double steps = std::round((megahertz - band.baseFrequency) / kChannelStep);
+        if (steps < 0 || steps > band.highestChannel - band.lowestChannel)
+            continue;
+        const int channel = band.lowestChannel + static_cast<int>(steps);
+        if (std::abs(ChannelFrequency(band, channel) - megahertz) > kChannelStep / 2)
+            continue;
+        return BandChannel{row, channel};
+    }
+    return std::nullopt;
 }

@@ -1,10 +1,9 @@
 #include "config/CheckedExchange.h"
 
-#include "config/HexCodec.h"
+#include "config/ModuleFrames.h"
 #include "config/ModuleProtocol.h"
 
 #include <algorithm>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -31,32 +30,6 @@ bool ClearLine(ByteLink& link, milliseconds replyTimeout)
             return false;
     }
     return true;
-}
-
-// Reads until goesOn(received) is false, or until the empty reads have waited the reply
-// timeout in all, wherever they fall.
-template <typename GoesOn> Bytes Collect(ByteLink& link, milliseconds replyTimeout, GoesOn goesOn)
-{
-    Bytes received;
-    milliseconds silence{0};
-    while (silence < replyTimeout) {
-        const milliseconds wait = std::min(ByteLink::kReadWait, replyTimeout - silence);
-        std::uint8_t byte = 0;
-        if (!link.readByteWithin(byte, wait)) {
-            silence += wait;
-            continue;
-        }
-        received.push_back(byte);
-        if (!goesOn(received))
-            break;
-    }
-    return received;
-}
-
-bool StartsAcknowledgement(const Bytes& received)
-{
-    return received.size() <= kAcknowledgement.size()
-        && std::equal(received.begin(), received.end(), kAcknowledgement.begin());
 }
 
 // A configuration reply is eight bytes, an error reply six; a reply with another lead byte
@@ -88,24 +61,13 @@ bool AcknowledgementGoesOn(const Bytes& received)
     }
 }
 
-ExchangeFault AcknowledgementFault(const Bytes& received)
-{
-    if (received.empty())
-        return ExchangeFault::NoReply;
-    if (received.front() == kErrorLeadByte)
-        return ExchangeFault::ErrorReply;
-    if (!StartsAcknowledgement(received))
-        return ExchangeFault::NotAcknowledgement;
-    return received.size() < kAcknowledgement.size() ? ExchangeFault::ShortReply : ExchangeFault::None;
-}
-
 Bytes CollectAcknowledgement(ByteLink& link, milliseconds replyTimeout)
 {
-    Bytes received = Collect(link, replyTimeout, AcknowledgementGoesOn);
+    Bytes received = CollectReply(link, replyTimeout, AcknowledgementGoesOn);
     // A whole configuration reply first is a slow module's answer to a read sent before,
     // by a run that was interrupted while the module was still at work: passed over.
     if (received.size() == kConfigReplySize && received.front() == kConfigLeadByte)
-        received = Collect(link, replyTimeout, AcknowledgementGoesOn);
+        received = CollectReply(link, replyTimeout, AcknowledgementGoesOn);
     return received;
 }
 
@@ -118,7 +80,7 @@ ExchangeResult ReadStep(ByteLink& link, ExchangeStep step, milliseconds replyTim
         return result;
     }
     link.write(kReadCommand);
-    result.received = Collect(link, replyTimeout, ConfigReplyGoesOn);
+    result.received = CollectReply(link, replyTimeout, ConfigReplyGoesOn);
     result.fault = ConfigReplyFault(result.received);
     if (result.ok())
         std::copy(result.received.begin() + 1, result.received.end(), result.config.begin());
@@ -140,7 +102,7 @@ ExchangeResult WriteConfigChecked(ByteLink& link, const ModuleConfig& config, mi
         result.fault = ExchangeFault::NotQuiet;
         return result;
     }
-    link.write(BuildWriteCommand(BytesToHex(config)));
+    link.write(BuildWriteCommand(config));
 
     result.step = ExchangeStep::Acknowledgement;
     result.received = CollectAcknowledgement(link, replyTimeout);
@@ -148,7 +110,7 @@ ExchangeResult WriteConfigChecked(ByteLink& link, const ModuleConfig& config, mi
     if (!result.ok())
         return result;
 
-    std::this_thread::sleep_for(kWaitBeforeReadBack);
+    link.pause(kWaitBeforeReadBack);
     result = ReadStep(link, ExchangeStep::ReadBack, replyTimeout);
     if (result.ok() && result.config != config)
         result.fault = ExchangeFault::ReadBackDiffers;

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "config/ModuleConfig.h"
+
 #include <cstdint>
 #include <vector>
 
-// How the entries of one configuration list map to the codes of the record.
-// Each entry has the code that is written for it; a code that no entry carries
-// selects the default entry, and a list without a selection writes the default's code.
+// One entry of a configuration list.
+struct ListEntry {
+    const char* listText; // as the window's list shows it, to the last blank: "9600 ", "COM2, RS232"
+    const char* name;     // as the command line takes and shows it: "9600", "RS232"
+    std::uint8_t code;    // what the record holds for it
+};
+
+// A field of the record that holds a code, and the entries of its list. A code that no
+// entry carries selects the default entry, and a list without a selection writes the
+// default's code.
 struct CodeTable {
-    std::vector<std::uint8_t> codeWritten; // indexed by list entry
+    ConfigField field;
+    std::vector<ListEntry> entries; // in list order
     int defaultEntry;
 };
 

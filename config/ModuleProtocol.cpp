@@ -1,82 +1,77 @@
 #include "config/ModuleProtocol.h"
 
-#include "config/HexCodec.h"
-#include "config/ModuleConfig.h"
-
 #include <algorithm>
-#include <thread>
+#include <tuple>
 
 namespace {
 
-constexpr int kEmptyReadLimit = 10;
+using Bytes = std::vector<std::uint8_t>;
 
-// Reads one byte at a time into the buffer until done(received) holds or the tenth empty
-// read, wherever the empty reads fall. Returns the number of bytes received; bytes past
-// the buffer's end are read and dropped.
-template <typename Done> std::size_t Collect(ByteLink& link, ConfigReply& buffer, Done done)
+constexpr std::size_t kConfigReplySize = std::tuple_size_v<ConfigReply>;
+
+bool ReplyGoesOn(const Bytes& received)
 {
-    std::size_t received = 0;
-    int empty = 0;
-    while (empty < kEmptyReadLimit) {
-        std::uint8_t byte = 0;
-        if (!link.readByte(byte)) {
-            ++empty;
-            continue;
-        }
-        if (received < buffer.size())
-            buffer[received] = byte;
-        ++received;
-        if (done(received))
-            break;
-    }
-    return received;
+    return received.size() < kConfigReplySize;
 }
 
-// The write acknowledgement ends after three bytes of a reply that starts with 'O', after
-// six of one that starts with 'E'; any other reply ends only at the tenth empty read.
-std::size_t CollectAcknowledgement(ByteLink& link, ConfigReply& buffer)
+// The acknowledgement ends after three bytes of an answer that starts with O, after six of
+// one that starts with E; any other answer ends only at the tenth empty read.
+bool AcknowledgementGoesOn(const Bytes& received)
 {
-    return Collect(link, buffer, [&buffer](std::size_t received) {
-        return (buffer[0] == kAcknowledgement[0] && received >= kAcknowledgement.size())
-            || (buffer[0] == kErrorLeadByte && received >= kErrorReplyLength);
-    });
+    switch (received.front()) {
+    case kAcknowledgement[0]: return received.size() < kAcknowledgement.size();
+    case kErrorLeadByte: return received.size() < kErrorReplyLength;
+    default: return true;
+    }
+}
+
+ExchangeResult ReadStep(ByteLink& link, ExchangeStep step)
+{
+    ExchangeResult result;
+    result.step = step;
+    link.purge(true, true);
+    link.write(kReadCommand);
+    result.received = CollectReply(link, kDefaultReplyTimeout, ReplyGoesOn);
+    if (result.received.empty())
+        result.fault = ExchangeFault::NoReply;
+    else if (result.received.size() < kConfigReplySize)
+        result.fault = ExchangeFault::ShortReply;
+    else
+        std::copy(result.received.begin() + 1, result.received.end(), result.config.begin());
+    return result;
 }
 
 } // namespace
 
-CommandFrame BuildWriteCommand(const std::string& configText)
+CommandFrame BuildWriteCommand(const ModuleConfig& config)
 {
     CommandFrame frame{kFrameStart, kWriteCode, kConfigLeadByte, 0, 0, 0, 0, 0, 0, 0, kFrameEnd};
-    HexToBytes(configText, std::span(frame).subspan(3, 7), kConfigTextLength);
+    std::copy(config.begin(), config.end(), frame.begin() + 3);
     return frame;
 }
 
-bool ReadModuleConfig(ByteLink& link, ConfigReply& reply)
+ExchangeResult ReadModuleConfig(ByteLink& link)
 {
-    link.purge(true, true);
-    link.write(kReadCommand);
-    return Collect(link, reply, [&reply](std::size_t received) { return received == reply.size(); }) == reply.size();
+    return ReadStep(link, ExchangeStep::Read);
 }
 
-WriteOutcome WriteModuleConfig(ByteLink& link, const std::string& configText)
+ExchangeResult WriteModuleConfig(ByteLink& link, const ModuleConfig& config)
 {
-    const CommandFrame command = BuildWriteCommand(configText);
+    const CommandFrame command = BuildWriteCommand(config);
     link.write(command);
     link.purge(false, true);
 
-    ConfigReply buffer{};
-    const std::size_t received = CollectAcknowledgement(link, buffer);
-    // An answer that agrees with OK! as far as it goes was cut short; any other is a refusal.
-    // (Collection ends at the third byte of an answer that starts with O.)
-    const auto agreeing = static_cast<std::ptrdiff_t>(std::min(received, kAcknowledgement.size()));
-    if (!std::equal(kAcknowledgement.begin(), kAcknowledgement.begin() + agreeing, buffer.begin()))
-        return WriteOutcome::RefusedAcknowledgement;
-    if (received < kAcknowledgement.size())
-        return WriteOutcome::NoAcknowledgement;
+    ExchangeResult result;
+    result.step = ExchangeStep::Acknowledgement;
+    result.received = CollectReply(link, kDefaultReplyTimeout, AcknowledgementGoesOn);
+    result.fault = AcknowledgementFault(result.received);
+    if (!result.ok())
+        return result;
 
-    std::this_thread::sleep_for(kWaitBeforeReadBack);
-    if (!ReadModuleConfig(link, buffer))
-        return WriteOutcome::NoReadBack;
-    return std::equal(buffer.begin(), buffer.end(), command.begin() + 2) ? WriteOutcome::Verified
-                                                                         : WriteOutcome::ReadBackDiffers;
+    link.pause(kWaitBeforeReadBack);
+    result = ReadStep(link, ExchangeStep::ReadBack);
+    // The lead byte counts here: the read-back has to be the block that was written.
+    if (result.ok() && !std::equal(result.received.begin(), result.received.end(), command.begin() + 2))
+        result.fault = ExchangeFault::ReadBackDiffers;
+    return result;
 }

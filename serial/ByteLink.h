@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <thread>
 
 // The serial line as the module exchanges use it.
 class ByteLink {
@@ -17,6 +18,8 @@ public:
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     // True with a byte when one is waiting or arrives within wait; false is an empty read.
     virtual bool readByteWithin(std::uint8_t& byte, std::chrono::milliseconds wait) = 0;
+    // Gives the module time, as between a write's acknowledgement and its read-back.
+    virtual void pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
     // A read with the usual wait, about 100 ms.
     bool readByte(std::uint8_t& byte) { return readByteWithin(byte, kReadWait); }

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <clocale>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -138,11 +140,37 @@ TEST(BandTable, DisplayKeepsTheDecimalPointInEveryLocale)
     EXPECT_EQ(display, "432.99 MHz");
 }
 
-TEST(BandTable, NoBandIsCurrentBeforeOneIsLoaded)
+// What a user types is the shown frequency: its two decimals lead back to the channel.
+TEST(ChannelAt, EveryShownFrequencyLeadsBackToItsChannel)
 {
-    EXPECT_EQ(g_currentBand.baseFrequency, 0.0);
-    EXPECT_EQ(g_currentBand.lowestChannel, 0);
-    EXPECT_EQ(g_currentBand.highestChannel, 0);
+    for (std::size_t row = 0; row < g_bandTable.size(); ++row) {
+        const BandInfo& band = g_bandTable[row];
+        for (int channel = band.lowestChannel; channel <= band.highestChannel; ++channel) {
+            const std::string shown = FormatFrequency(ChannelFrequency(band, channel));
+            const std::optional<BandChannel> found = ChannelAt(std::stod(shown));
+            ASSERT_TRUE(found) << shown;
+            EXPECT_EQ(found->band, row) << shown;
+            EXPECT_EQ(found->channel, channel) << shown;
+        }
+    }
+}
+
+TEST(ChannelAt, NoChannelOutsideTheBands)
+{
+    for (const double megahertz :
+         {0.0, 299.8, 348.2, 350.0, 399.8, 476.7, 800.0 - 0.2, 876.7, 899.8, 928.1, 1e300, -432.99,
+          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(ChannelAt(megahertz)) << megahertz;
+}
+
+// Within half a step either way of a channel's frequency, that channel.
+TEST(ChannelAt, RoundsToTheNearestChannel)
+{
+    const std::optional<BandChannel> found = ChannelAt(432.99 + kChannelStep * 0.45);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->band, std::size_t{Band400M});
+    EXPECT_EQ(found->channel, 110);
+    EXPECT_EQ(ChannelAt(432.99 - kChannelStep * 0.45)->channel, 110);
 }
 
 } // namespace

@@ -39,12 +39,14 @@ protected:
     }
 };
 
-TEST_P(ListCodeMapping, EachEntryWritesItsCode)
+TEST_P(ListCodeMapping, EachEntryShowsItsTextAndWritesItsCode)
 {
     const ListCodes& list = GetParam();
-    ASSERT_EQ(list.table->codeWritten.size(), list.entries.size());
-    for (std::size_t i = 0; i < list.entries.size(); ++i)
+    ASSERT_EQ(list.table->entries.size(), list.entries.size());
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        EXPECT_EQ(list.table->entries[i].listText, list.entries[i].first);
         EXPECT_EQ(CodeForEntry(*list.table, static_cast<int>(i)), list.entries[i].second) << list.entries[i].first;
+    }
 }
 
 TEST_P(ListCodeMapping, EveryCodeSelectsItsEntryOrTheDefault)

@@ -72,9 +72,35 @@ const Script kOk{0x4F, 0x4B, 0x21};
 // How each exchange opens on the line.
 const Lines kDefaultWriteStart{"write 02 31 C0 04 6E 00 04 08 00 01 03", "purge rx"};
 const Lines kReadExchangeStart{"purge tx rx", "write 02 30 00 00 00 00 00 00 00 00 03"};
+// The module's time between the acknowledgement and the read-back.
+const Lines kPauseBeforeReadBack{"pause 200 ms"};
 
-// Marks reply-buffer positions that the exchange must not write.
-constexpr std::uint8_t kUntouched = 0xEE;
+ModuleConfig ConfigOf(const char* text)
+{
+    ModuleConfig config{};
+    HexToBytes(text, config, kConfigTextLength);
+    return config;
+}
+
+ModuleConfig DefaultConfig()
+{
+    return ConfigOf(kDefaultText);
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    return HexList(bytes);
+}
+
+std::string Hex(const Script& script)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int step : script) {
+        if (step != kEmpty)
+            bytes.push_back(static_cast<std::uint8_t>(step));
+    }
+    return HexList(bytes);
+}
 
 // ---------------------------------------------------------------------------------------
 
@@ -94,7 +120,7 @@ class WriteCommand : public testing::TestWithParam<WriteCommandCase> {};
 
 TEST_P(WriteCommand, FramesTheSevenBytesOfTheText)
 {
-    EXPECT_EQ(BuildWriteCommand(GetParam().text), GetParam().frame);
+    EXPECT_EQ(BuildWriteCommand(ConfigOf(GetParam().text)), GetParam().frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,8 +139,8 @@ struct ReadCase {
     const char* name;
     Script script;
     int readsMade;
-    bool succeeds;
-    std::vector<std::uint8_t> replyAfter;
+    ExchangeFault fault;
+    Script received;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os)
@@ -129,54 +155,44 @@ TEST_P(ReadExchange, PurgesAsksAndCountsReads)
     const ReadCase& c = GetParam();
     ScriptedLink link;
     Load(link, c.script);
-    ConfigReply reply;
-    reply.fill(kUntouched);
 
-    EXPECT_EQ(ReadModuleConfig(link, reply), c.succeeds);
+    const ExchangeResult result = ReadModuleConfig(link);
 
     EXPECT_EQ(link.transcript(), kReadExchangeStart + ReadsOf(c.script, c.readsMade));
-    EXPECT_EQ(std::vector<std::uint8_t>(reply.begin(), reply.end()), c.replyAfter);
+    EXPECT_EQ(result.step, ExchangeStep::Read);
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_EQ(Hex(result.received), Hex(c.received));
+    if (result.ok()) {
+        EXPECT_EQ(Hex(std::vector<std::uint8_t>(result.config.begin(), result.config.end())),
+                  Hex(Script(c.received.begin() + 1, c.received.end())));
+    }
 }
+
+constexpr ExchangeFault kWhole = ExchangeFault::None;
+constexpr ExchangeFault kNoReply = ExchangeFault::NoReply;
+constexpr ExchangeFault kShort = ExchangeFault::ShortReply;
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReadExchange,
-    testing::Values(ReadCase{"WholeReply", kDefaultReply, 8, true, {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
-                    // The lead byte is the caller's business.
-                    ReadCase{"LeadByteNotC0",
-                             Script{0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02},
-                             8,
-                             true,
-                             {0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}},
-                    ReadCase{"SilentModule", {}, 10, false, std::vector<std::uint8_t>(8, kUntouched)},
-                    ReadCase{"SevenBytesThenSilence",
-                             Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00},
-                             17,
-                             false,
-                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, kUntouched}},
+    testing::Values(ReadCase{"WholeReply", kDefaultReply, 8, kWhole, kDefaultReply},
+                    // The lead byte is not looked at.
+                    ReadCase{"LeadByteNotC0", Script{0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}, 8, kWhole,
+                             Script{0x00, 0x09, 0x5D, 0x02, 0x0A, 0x09, 0x02, 0x02}},
+                    ReadCase{"SilentModule", {}, 10, kNoReply, {}},
+                    ReadCase{"SevenBytesThenSilence", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17, kShort,
+                             Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}},
                     // Bytes past the eighth stay on the line for the next purge.
-                    ReadCase{"LongerReply",
-                             kDefaultReply + Script{0x0D, 0x0A},
-                             8,
-                             true,
-                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
-                    ReadCase{"NineEmptyReadsBeforeReply",
-                             Silence(9) + kDefaultReply,
-                             17,
-                             true,
-                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+                    ReadCase{"LongerReply", kDefaultReply + Script{0x0D, 0x0A}, 8, kWhole, kDefaultReply},
+                    ReadCase{"NineEmptyReadsBeforeReply", Silence(9) + kDefaultReply, 17, kWhole, kDefaultReply},
                     ReadCase{"NineEmptyReadsBetweenBytes",
                              Script{kEmpty, 0xC0, kEmpty, 0x04, kEmpty, 0x6E, kEmpty, 0x00, kEmpty, 0x04, kEmpty, 0x08,
                                     kEmpty, 0x00, kEmpty, kEmpty, 0x01},
-                             17,
-                             true,
-                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}},
+                             17, kWhole, kDefaultReply},
                     // The empty count is never reset: the tenth empty read ends it though the rest would come.
                     ReadCase{"TenEmptyReadsSpreadOverReply",
                              Silence(3) + Script{0xC0, 0x04, 0x6E} + Silence(4) + Script{0x00, 0x04, 0x08} + Silence(3)
                                  + Script{0x00, 0x01},
-                             16,
-                             false,
-                             {0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, kUntouched, kUntouched}}),
+                             16, kShort, Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08}}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -184,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Calls up to the read-back: write command, receive purge, OK!, then the read-back's start.
 Lines AcknowledgedWrite()
 {
-    return kDefaultWriteStart + ReadsOf(kOk, 3) + kReadExchangeStart;
+    return kDefaultWriteStart + ReadsOf(kOk, 3) + kPauseBeforeReadBack + kReadExchangeStart;
 }
 
 TEST(WriteExchange, AcceptsOkAndMatchingReadBack)
@@ -192,11 +208,12 @@ TEST(WriteExchange, AcceptsOkAndMatchingReadBack)
     ScriptedLink link;
     Load(link, kOk + kDefaultReply);
 
-    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), WriteOutcome::Verified);
+    const ExchangeResult result = WriteModuleConfig(link, DefaultConfig());
 
-    ASSERT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
-    // calls()[4] is the last acknowledgement read, calls()[6] the read command going out.
-    EXPECT_GE(link.calls()[6].at - link.calls()[4].at, 200ms);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.step, ExchangeStep::ReadBack);
+    EXPECT_EQ(result.config, DefaultConfig());
+    EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
 }
 
 TEST(WriteExchange, ComparesReadBackWithTheTextWritten)
@@ -206,12 +223,12 @@ TEST(WriteExchange, ComparesReadBackWithTheTextWritten)
 
     ScriptedLink matching;
     Load(matching, kOk + reply);
-    EXPECT_EQ(WriteModuleConfig(matching, text), WriteOutcome::Verified);
+    EXPECT_TRUE(WriteModuleConfig(matching, ConfigOf(text)).ok());
     EXPECT_EQ(matching.transcript().front(), "write 02 31 C0 09 5D 02 0A 09 02 02 03");
 
     ScriptedLink other;
     Load(other, kOk + kDefaultReply);
-    EXPECT_EQ(WriteModuleConfig(other, text), WriteOutcome::ReadBackDiffers);
+    EXPECT_EQ(WriteModuleConfig(other, ConfigOf(text)).fault, ExchangeFault::ReadBackDiffers);
 }
 
 TEST(WriteExchange, StopsCollectingAfterTheThirdByteOfOk)
@@ -222,7 +239,7 @@ TEST(WriteExchange, StopsCollectingAfterTheThirdByteOfOk)
     link.thenWaitingBytes({0x0D, 0x0A});
     Load(link, kDefaultReply);
 
-    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), WriteOutcome::Verified);
+    EXPECT_TRUE(WriteModuleConfig(link, DefaultConfig()).ok());
     EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(kDefaultReply, 8));
 }
 
@@ -233,9 +250,10 @@ TEST(WriteExchange, ReadBackCountsItsOwnEmptyReads)
     const Script readBack = Silence(9) + kDefaultReply;
     Load(link, acknowledgement + readBack);
 
-    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), WriteOutcome::Verified);
+    EXPECT_TRUE(WriteModuleConfig(link, DefaultConfig()).ok());
     EXPECT_EQ(link.transcript(),
-              kDefaultWriteStart + ReadsOf(acknowledgement, 12) + kReadExchangeStart + ReadsOf(readBack, 17));
+              kDefaultWriteStart + ReadsOf(acknowledgement, 12) + kPauseBeforeReadBack + kReadExchangeStart
+                  + ReadsOf(readBack, 17));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -244,7 +262,7 @@ struct AcknowledgementCase {
     const char* name;
     Script script;
     int readsMade;
-    WriteOutcome outcome;
+    ExchangeFault fault;
 };
 
 void PrintTo(const AcknowledgementCase& c, std::ostream* os)
@@ -260,38 +278,36 @@ TEST_P(RefusedAcknowledgement, FailsWithoutWaitOrReadBack)
     ScriptedLink link;
     Load(link, c.script);
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), c.outcome);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const ExchangeResult result = WriteModuleConfig(link, DefaultConfig());
 
+    EXPECT_EQ(result.step, ExchangeStep::Acknowledgement);
+    EXPECT_EQ(result.fault, c.fault);
+    // No pause, no read-back.
     EXPECT_EQ(link.transcript(), kDefaultWriteStart + ReadsOf(c.script, c.readsMade));
-    // The line answers at once, so only the 200 ms wait could take this long.
-    EXPECT_LT(elapsed, 200ms);
 }
 
-// Nothing, or OK! cut short, is no acknowledgement; every other answer is a refusal.
-constexpr WriteOutcome kNoAck = WriteOutcome::NoAcknowledgement;
-constexpr WriteOutcome kRefused = WriteOutcome::RefusedAcknowledgement;
+constexpr ExchangeFault kNotOk = ExchangeFault::NotAcknowledgement;
+constexpr ExchangeFault kError = ExchangeFault::ErrorReply;
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RefusedAcknowledgement,
-    testing::Values(AcknowledgementCase{"SilentModule", {}, 10, kNoAck},
-                    AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10, kNoAck},
-                    AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12, kNoAck},
+    testing::Values(AcknowledgementCase{"SilentModule", {}, 10, kNoReply},
+                    AcknowledgementCase{"TenEmptyReadsBeforeOk", Silence(10) + kOk + kDefaultReply, 10, kNoReply},
+                    AcknowledgementCase{"OnlyTwoBytes", Script{0x4F, 0x4B}, 12, kShort},
                     AcknowledgementCase{"EmptyReadsBetweenBytesOfOk",
-                                        Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11, kNoAck},
-                    AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3, kRefused},
-                    AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3, kRefused},
+                                        Silence(5) + Script{0x4F} + Silence(5) + Script{0x4B, 0x21}, 11, kShort},
+                    AcknowledgementCase{"WrongThirdByte", Script{0x4F, 0x4B, 0x22} + kDefaultReply, 3, kNotOk},
+                    AcknowledgementCase{"WrongSecondByte", Script{0x4F, 0x6B, 0x21} + kDefaultReply, 3, kNotOk},
                     // An error reply is collected up to its sixth byte; what follows is not read.
                     AcknowledgementCase{"ErrorReply", Script{0x45, 0x52, 0x52, 0x4F, 0x52, 0x21} + kOk + kDefaultReply,
-                                        6, kRefused},
-                    AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12, kRefused},
+                                        6, kError},
+                    AcknowledgementCase{"ErrorReplyCutShort", Script{0x45, 0x52}, 12, kError},
                     // Any other first byte: only the tenth empty read ends the collection.
-                    AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14, kRefused},
+                    AcknowledgementCase{"StrayByteBeforeOk", Script{0x0D} + kOk, 14, kNotOk},
                     AcknowledgementCase{"UnknownReplyLongerThanBuffer",
                                         Script{0x55, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
                                                0x0C, 0x0D, 0x0E, 0x0F},
-                                        26, kRefused}),
+                                        26, kNotOk}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -300,7 +316,7 @@ struct ReadBackCase {
     const char* name;
     Script readBack;
     int readsMade;
-    WriteOutcome outcome;
+    ExchangeFault fault;
 };
 
 void PrintTo(const ReadBackCase& c, std::ostream* os)
@@ -316,21 +332,24 @@ TEST_P(RefusedReadBack, FailsAfterAcknowledgement)
     ScriptedLink link;
     Load(link, kOk + c.readBack);
 
-    EXPECT_EQ(WriteModuleConfig(link, kDefaultText), c.outcome);
+    const ExchangeResult result = WriteModuleConfig(link, DefaultConfig());
+
+    EXPECT_EQ(result.step, ExchangeStep::ReadBack);
+    EXPECT_EQ(result.fault, c.fault);
     EXPECT_EQ(link.transcript(), AcknowledgedWrite() + ReadsOf(c.readBack, c.readsMade));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, RefusedReadBack,
-    testing::Values(ReadBackCase{"SilentModule", {}, 10, WriteOutcome::NoReadBack},
-                    ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17,
-                                 WriteOutcome::NoReadBack},
+    testing::Values(ReadBackCase{"SilentModule", {}, 10, kNoReply},
+                    ReadBackCase{"SevenBytes", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00}, 17, kShort},
+                    // Unlike a read, the read-back is judged with its lead byte.
                     ReadBackCase{"LeadByteNotC0", Script{0x00, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}, 8,
-                                 WriteOutcome::ReadBackDiffers},
+                                 ExchangeFault::ReadBackDiffers},
                     ReadBackCase{"ChannelDiffers", Script{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}, 8,
-                                 WriteOutcome::ReadBackDiffers},
+                                 ExchangeFault::ReadBackDiffers},
                     ReadBackCase{"LastByteDiffers", Script{0xC0, 0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x02}, 8,
-                                 WriteOutcome::ReadBackDiffers}),
+                                 ExchangeFault::ReadBackDiffers}),
     testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------
@@ -343,28 +362,6 @@ const Script kQuiet = Silence(1);
 const Lines kClearLine{"purge tx rx", "read - within 5 ms"};
 const Lines kReadCommand{"write 02 30 00 00 00 00 00 00 00 00 03"};
 const Lines kDefaultWriteCommand{"write 02 31 C0 04 6E 00 04 08 00 01 03"};
-
-ModuleConfig DefaultConfig()
-{
-    ModuleConfig config{};
-    HexToBytes(kDefaultText, config, kConfigTextLength);
-    return config;
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    return HexList(bytes);
-}
-
-std::string Hex(const Script& script)
-{
-    std::vector<std::uint8_t> bytes;
-    for (int step : script) {
-        if (step != kEmpty)
-            bytes.push_back(static_cast<std::uint8_t>(step));
-    }
-    return HexList(bytes);
-}
 
 struct CheckedReadCase {
     const char* name;
@@ -492,10 +489,8 @@ TEST(CheckedWrite, WritesOnAQuietLineAndReadsBack)
 
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(link.transcript(),
-              kClearLine + kDefaultWriteCommand + ReadsOf(kOk, 3) + kClearLine + kReadCommand
+              kClearLine + kDefaultWriteCommand + ReadsOf(kOk, 3) + kPauseBeforeReadBack + kClearLine + kReadCommand
                   + ReadsOf(kDefaultReply, 8));
-    // calls()[5] is the last acknowledgement read, calls()[6] the purge before the read-back.
-    EXPECT_GE(link.calls()[6].at - link.calls()[5].at, 200ms);
 }
 
 struct CheckedWriteCase {

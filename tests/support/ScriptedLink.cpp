@@ -81,6 +81,11 @@ bool ScriptedLink::readByteWithin(std::uint8_t& byte, std::chrono::milliseconds 
     return true;
 }
 
+void ScriptedLink::pause(std::chrono::milliseconds duration)
+{
+    record(CallKind::Pause).wait = duration;
+}
+
 std::vector<std::string> ScriptedLink::transcript() const
 {
     std::vector<std::string> lines;
@@ -103,6 +108,7 @@ std::vector<std::string> ScriptedLink::transcript() const
             lines.push_back(line);
             break;
         }
+        case CallKind::Pause: lines.push_back("pause " + std::to_string(call.wait.count()) + " ms"); break;
         }
     }
     return lines;
