@@ -81,7 +81,6 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     , m_icon(QStringLiteral(":/mainframe.png"))
     , m_receiver(LocalEncodingIsUtf8())
 {
-    fillCodedLists();
     tieLabelsForScreenReaders();
     wireEventTable();
     // Enter in the receive box and Ctrl+Tab in either text box get the dialog's treatment.
@@ -149,7 +148,7 @@ void ConfigDialog::wireEventTable()
 
 bool ConfigDialog::OnInitDialog()
 {
-    // The lists were filled when the window was built.
+    // The lists were filled from the template's list data when the window was built.
     setWindowIcon(m_icon);
     SelectEntry(m_controls.port, 0);
     SetText(m_controls.configText, QString::fromLatin1(kDefaultConfigText));

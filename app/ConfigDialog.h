@@ -58,7 +58,6 @@ protected:
 private:
     void wireEventTable();
     void tieLabelsForScreenReaders();
-    void fillCodedLists();
     void nameForScreenReaders();
 
     // Start-up: what runs between building the window and showing it.

@@ -39,17 +39,6 @@ std::array<CodedList, 6> CodedLists(const MainControls& c)
 
 } // namespace
 
-// Before any handler is tied to them: each entry's text as the code table gives it, and no
-// selection until the program makes one.
-void ConfigDialog::fillCodedLists()
-{
-    for (const CodedList& coded : CodedLists(m_controls)) {
-        for (const ListEntry& entry : coded.codes.entries)
-            coded.list->addItem(QString::fromLatin1(entry.listText));
-        coded.list->setCurrentIndex(-1);
-    }
-}
-
 void ConfigDialog::ApplyConfigText()
 {
     const QString configText = m_controls.configText->text();

@@ -73,8 +73,13 @@ const DialogTemplate& ConfigDialogTemplate()
         {
             {IDC_PORT,
              {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "COM10", "COM11", "COM12"}},
+            {IDC_BAND, {"300M", "400M", "800M", "900M"}},
             {IDC_CHANNEL, ChannelEntries()},
-            // The coded lists take their entries from the configuration's code tables.
+            {IDC_COM_TYPE, {"COM1, TTL", "COM2, RS232", "COM2, RS485"}},
+            {IDC_BAUD, {"1200", "2400", "4800", "9600 ", "19200", "28800", "38400", "57600", "76800", "115200"}},
+            {IDC_DATA_BITS, {"8", "9"}},
+            {IDC_PARITY, {"None", "Odd", "Even"}},
+            {IDC_STOP_BITS, {"1", "2"}},
         },
     };
     return kTemplate;
