@@ -1,8 +1,11 @@
 // How the codes of the configuration record map to the entries of the lists and back.
 #include "config/CodeTables.h"
+#include "resources/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -97,6 +100,29 @@ TEST(CodeTables, UnknownCodesLandOnTheDefaultEntry)
     EXPECT_EQ(EntryForCode(g_baudCodes, 0x0B), 3);          // "9600 "
     EXPECT_EQ(EntryForCode(g_interfaceTypeCodes, 0x01), 0); // "COM1, TTL"
     EXPECT_EQ(EntryForCode(g_stopBitsCodes, 0x00), 0);      // "1"
+}
+
+} // namespace
+
+namespace {
+
+// The window's lists take their entries from its template, and their codes from the tables:
+// an entry added, dropped or moved in one but not the other would write a wrong code.
+TEST(CodeTables, HoldTheEntriesOfTheWindowsListsInTheirOrder)
+{
+    const std::pair<int, const CodeTable*> lists[]{
+        {IDC_BAND, &g_bandCodes},          {IDC_COM_TYPE, &g_interfaceTypeCodes}, {IDC_BAUD, &g_baudCodes},
+        {IDC_DATA_BITS, &g_dataBitsCodes}, {IDC_PARITY, &g_parityCodes},          {IDC_STOP_BITS, &g_stopBitsCodes},
+    };
+    for (const auto& [id, table] : lists) {
+        const auto list = std::find_if(ConfigDialogTemplate().lists.begin(), ConfigDialogTemplate().lists.end(),
+                                       [id](const ListData& data) { return data.id == id; });
+        ASSERT_NE(list, ConfigDialogTemplate().lists.end()) << id;
+        std::vector<std::string> tableTexts;
+        for (const ListEntry& entry : table->entries)
+            tableTexts.push_back(entry.listText);
+        EXPECT_EQ(list->entries, tableTexts) << id;
+    }
 }
 
 } // namespace
