@@ -6,11 +6,11 @@
 
 namespace {
 
-// What a port's job holds while it works, as counted in /proc/PID/fd: the device, its lock
-// file and the event notifier of the job's thread; and one more for a moment while the
-// port opens (its lock file is looked at). Measured: twelve ports at once need a limit of
-// 49, with the three standard streams and the main thread's notifier open.
-constexpr std::size_t kDescriptorsPerPort = 4;
+// What a port's job holds while it works, as counted in /proc/PID/fd: the device twice
+// (the descriptor that holds its flock, and Qt's), its lock file and the event notifier of
+// the job's thread; and one more for a moment while the port opens (its lock file is
+// looked at). Ports open at the same moment, so each counts with that one more.
+constexpr std::size_t kDescriptorsPerPort = 5;
 // Room for what the program opens besides, for a moment.
 constexpr std::size_t kDescriptorsToSpare = 4;
 
