@@ -30,15 +30,16 @@ constexpr unsigned kRestoreCommand = 0xF120;
 
 const char* const kGreeting = "Norvane电子信息技术有限公司\r\nwww.norvane.example\r\n";
 
-bool LocalEncodingIsUtf8()
-{
-    // The system decoder names itself "Locale" whatever it decodes, so try it on 中.
-    return QString::fromLocal8Bit("\xE4\xB8\xAD") == QString(QChar(0x4E2D));
-}
-
 bool IsEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// The keys that open a context menu: the Menu key, and Shift+F10.
+bool IsMenuKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier)
+        || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
 }
 
 enum class Event { Click, SelectionChange, FocusLost, TimerTick };
@@ -79,10 +80,11 @@ ConfigDialog::ConfigDialog(QWidget* parent)
     : QDialog(parent)
     , m_controls(BuildMainWindow(*this, ConfigDialogTemplate()))
     , m_icon(QStringLiteral(":/mainframe.png"))
-    , m_receiver(LocalEncodingIsUtf8())
+    , m_receiver(SplitOf(TextEncoding::System))
 {
     tieLabelsForScreenReaders();
     wireEventTable();
+    wireTerminalMenus();
     // Enter in the receive box and Ctrl+Tab in either text box get the dialog's treatment.
     m_controls.receiveText->installEventFilter(this);
     m_controls.sendText->installEventFilter(this);
@@ -200,6 +202,8 @@ void ConfigDialog::OnExit()
 void ConfigDialog::done(int result)
 {
     showCollectedNow();
+    stopCapture();
+    stopReconnectWatch();
     m_timer.stop();
     QDialog::done(result);
 }
@@ -249,6 +253,10 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
         auto* edit = qobject_cast<QPlainTextEdit*>(watched);
         if (edit && key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
             edit->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+        if (edit && IsMenuKey(key)) {
+            showTerminalMenu(edit, edit->viewport()->mapToGlobal(edit->cursorRect().center()));
             return true;
         }
         if (watched == m_controls.receiveText && IsEnter(key)) {

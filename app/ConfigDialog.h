@@ -1,17 +1,22 @@
 #pragma once
 
 #include "app/MainControls.h"
+#include "app/TerminalMenus.h"
 #include "config/BandTable.h"
 #include "serial/Port.h"
+#include "terminal/CaptureFile.h"
+#include "terminal/ReceiveShowings.h"
 #include "terminal/TerminalCollector.h"
 #include "terminal/TerminalReceiver.h"
 #include "terminal/TrafficRecord.h"
 
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -48,6 +53,10 @@ public:
 
     // What the test terminal has sent and taken from the port in this session, byte for byte.
     const TrafficRecord& traffic() const { return m_traffic; }
+    // The entries of the send and receive boxes' context menus.
+    const TerminalMenus& terminalMenus() const { return *m_menus; }
+    // Whether the window waits for a lost port's device to come back.
+    bool watchesForReconnect() const { return m_reconnectWatch != nullptr; }
 
 protected:
     void done(int result) override;
@@ -63,6 +72,10 @@ private:
     // Start-up: what runs between building the window and showing it.
     bool OnInitDialog();
     void OpenPort();
+    // Opens the port where location leads, as the port from now on.
+    OpenResult openAt(const PortLocation& location);
+    // What the window shows once the port has opened: configuration mode.
+    void showPortOpened();
     // The port that leads where the chosen name does, closed; it replaces the last one.
     void usePort(std::unique_ptr<Port> port);
     // Applies the settings to the open port; when the port does not keep them, says so and
@@ -76,6 +89,31 @@ private:
     void showCollectedNow();
     void onDeviceLost();
     void endExchange();
+
+    // The context menus of the send and receive boxes, and what their entries do.
+    void wireTerminalMenus();
+    void showTerminalMenu(QPlainTextEdit* box, const QPoint& globalPos);
+    void showTerminalTexts();
+    void showReceiveView();
+    void useEncoding();
+    void clearReceived();
+    void saveReceived();
+    void startOrStopCapture();
+    void stopCapture();
+    void capturePassing(TrafficRecord::Direction direction, const QByteArray& bytes);
+    void useRepeatPeriod();
+    // The bytes the send box stands for, or nothing when its hex does not parse; a tick's
+    // refusal is told once.
+    std::optional<QByteArray> bytesToSend(bool onTick);
+    void warnIfEchoOutlastsPeriod(qsizetype bytes);
+    // Tells later, from the event loop: the tick or chunk under way goes on first.
+    void tellLater(const QString& text);
+
+    // After "disconnected!": waits for the port's name to lead to a device again, and then
+    // opens it as Open/Close would, back in test mode when the window was in it.
+    void watchForReconnect();
+    void stopReconnectWatch();
+    void tryReconnect();
 
     // Built first: everything after it may use the controls.
     const MainControls m_controls;
@@ -91,6 +129,16 @@ private:
     TerminalReceiver m_receiver;
     TrafficRecord m_traffic;
     TerminalCollector m_collector{*m_port, m_traffic};
+    TerminalMenus* m_menus = nullptr;
+    ReceiveShowings m_showings{m_traffic};
+    // What the text view would show while the hex view is shown, for the 500-byte rule.
+    QByteArray m_textWhileHex;
+    CaptureFile m_capture;
+    // The line settings of test mode, for the collection times of the repeat period.
+    LineSettings m_testLine = kConfigurationMode;
+    bool m_refusalTold = false;
+    bool m_echoOutlastsPeriodTold = false;
+    std::unique_ptr<QFileSystemWatcher> m_reconnectWatch;
     // Read or Config is talking to the module or showing its outcome; a device lost
     // meanwhile is dealt with once it is done.
     bool m_exchangeRunning = false;

@@ -16,6 +16,7 @@ void ConfigDialog::ApplyLanguage()
         ShowCaption(caption.control, QString::fromUtf8(isChinese() ? caption.chinese : caption.english));
     m_controls.openClose->setText(OpenCloseCaption(m_port->isOpen(), isChinese()));
     nameForScreenReaders();
+    showTerminalTexts();
 }
 
 // The names a screen reader gives the port list and the text boxes, in the same language.

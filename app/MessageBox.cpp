@@ -31,3 +31,11 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon, co
         Observer()(box);
     box.exec();
 }
+
+void DismissMessage(QWidget* owner, const QString& text)
+{
+    for (QMessageBox* box : owner->findChildren<QMessageBox*>()) {
+        if (box->isVisible() && box->text() == text)
+            box->accept();
+    }
+}

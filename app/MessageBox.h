@@ -10,6 +10,9 @@
 void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
                  const QString& informativeText = QString());
 
+// Closes the owner's message boxes that show text and are still open.
+void DismissMessage(QWidget* owner, const QString& text);
+
 // The program file's name without its extension.
 QString DisplayName();
 

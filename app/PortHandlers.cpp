@@ -13,10 +13,7 @@
 void ConfigDialog::OpenPort()
 {
     const QString name = m_controls.port->currentText();
-    const PortLocation location = LocatePort(name);
-    usePort(MakePort(location));
-    const OpenResult opened = m_port->open(location);
-    m_device = opened.device;
+    const OpenResult opened = openAt(LocatePort(name));
     if (!opened) {
         ShowMessage(this, MessageText(Message::OpenFailed, isChinese(), name), QMessageBox::Warning,
                     OpenFailureReason(opened, isChinese()));
@@ -25,6 +22,14 @@ void ConfigDialog::OpenPort()
     if (!applyLineSettings(kConfigurationMode))
         return;
     m_port->purge(true, true);
+}
+
+OpenResult ConfigDialog::openAt(const PortLocation& location)
+{
+    usePort(MakePort(location));
+    const OpenResult opened = m_port->open(location);
+    m_device = opened.device;
+    return opened;
 }
 
 void ConfigDialog::usePort(std::unique_ptr<Port> port)
@@ -46,16 +51,12 @@ bool ConfigDialog::applyLineSettings(const LineSettings& settings)
 void ConfigDialog::OnOpenClose()
 {
     showCollectedNow();
+    stopReconnectWatch();
     const MainControls& c = m_controls;
     if (!m_port->isOpen()) {
         OpenPort();
-        if (!m_port->isOpen())
-            return;
-        c.openClose->setText(OpenCloseCaption(true, isChinese()));
-        c.commTest->setEnabled(true);
-        SetChecked(c.commTest, false);
-        c.config->setEnabled(true);
-        c.read->setEnabled(true);
+        if (m_port->isOpen())
+            showPortOpened();
         return;
     }
     m_port->close();
@@ -64,9 +65,21 @@ void ConfigDialog::OnOpenClose()
         control->setEnabled(false);
 }
 
+void ConfigDialog::showPortOpened()
+{
+    const MainControls& c = m_controls;
+    c.openClose->setText(OpenCloseCaption(true, isChinese()));
+    c.commTest->setEnabled(true);
+    SetChecked(c.commTest, false);
+    c.config->setEnabled(true);
+    c.read->setEnabled(true);
+}
+
+// Another port ends a capture of the last one's traffic.
 void ConfigDialog::OnSelChangePort()
 {
     showCollectedNow();
+    stopCapture();
     if (m_port->isOpen()) {
         m_port->close();
         const MainControls& c = m_controls;
@@ -94,6 +107,8 @@ void ConfigDialog::ApplyOperatingMode()
     }
     m_port->purge(true, true);
     if (testMode) {
+        m_testLine = settings;
+        m_collector.setTimes(CollectionTimesFor(m_menus->period(), m_testLine));
         c.config->setEnabled(false);
         c.read->setEnabled(false);
         c.autoRepeat->setEnabled(true);

@@ -6,6 +6,9 @@
 #include "app/Captions.h"
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
+#include "app/TerminalTexts.h"
+#include "terminal/HexText.h"
+#include "terminal/RepeatPeriod.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,9 +16,11 @@
 
 void ConfigDialog::OnSend()
 {
-    const QByteArray bytes = TextOf(m_controls.sendText).toLocal8Bit();
-    m_port->send(bytes);
-    m_traffic.append(TrafficRecord::Direction::Out, bytes);
+    const std::optional<QByteArray> bytes = bytesToSend(false);
+    if (!bytes)
+        return;
+    m_port->send(*bytes);
+    m_traffic.append(TrafficRecord::Direction::Out, *bytes);
 }
 
 void ConfigDialog::OnTimer()
@@ -25,24 +30,77 @@ void ConfigDialog::OnTimer()
     // Only a window held up for long finds the last tick's collection still running.
     if (m_collector.isCollecting())
         showReceived(m_collector.takeAll(), TerminalReceiver::End::Tick);
-    if (m_controls.autoRepeat->isChecked())
-        OnSend();
-    else
+    if (m_controls.autoRepeat->isChecked()) {
+        if (const std::optional<QByteArray> bytes = bytesToSend(true)) {
+            m_port->send(*bytes);
+            m_traffic.append(TrafficRecord::Direction::Out, *bytes);
+            warnIfEchoOutlastsPeriod(bytes->size());
+        }
+    } else {
         m_timer.start(); // the next tick falls due a full period from now
+    }
     m_collector.start();
+}
+
+std::optional<QByteArray> ConfigDialog::bytesToSend(bool onTick)
+{
+    if (!m_menus->hexSend())
+        return Encoded(TextOf(m_controls.sendText), m_menus->encoding());
+    auto parsed = ParseHexSend(m_controls.sendText->toPlainText());
+    if (const auto* refusal = std::get_if<HexRefusal>(&parsed)) {
+        const QString text = TerminalTextOf(TerminalText::NotHex, isChinese())
+                                 .arg(refusal->character, QString::number(refusal->position));
+        if (!onTick)
+            ShowMessage(this, text);
+        else if (!std::exchange(m_refusalTold, true))
+            tellLater(text);
+        return std::nullopt;
+    }
+    return std::get<QByteArray>(std::move(parsed));
+}
+
+// Once for a period and a send text: the echo of a repeat that the line cannot carry back
+// within the tick shows split over two ticks. The period of old says nothing, as before.
+void ConfigDialog::warnIfEchoOutlastsPeriod(qsizetype bytes)
+{
+    const std::chrono::milliseconds period = m_menus->period();
+    if (period == kDefaultRepeatPeriod || m_echoOutlastsPeriodTold || EchoFitsPeriod(bytes, m_testLine, period))
+        return;
+    m_echoOutlastsPeriodTold = true;
+    const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>((bytes + 2) * ByteTime(m_testLine));
+    tellLater(TerminalTextOf(TerminalText::EchoTooLong, isChinese())
+                  .arg(QString::number(bytes), QString::number(m_testLine.baudRate),
+                       QString::number(lineTime.count()), m_menus->periodText()));
 }
 
 void ConfigDialog::showReceived(const QByteArray& arrived, TerminalReceiver::End end)
 {
     const QByteArray shown = m_receiver.take(arrived, end);
     // Only new bytes get a stamp: bytes kept back belong under the stamp before them.
-    const bool stamp = !arrived.isEmpty() && m_controls.displayTime->isChecked();
+    const QByteArray stamp = !arrived.isEmpty() && m_controls.displayTime->isChecked() ? TimeStamp() : QByteArray();
     QPlainTextEdit* box = m_controls.receiveText;
-    const std::optional<QByteArray> text
-        = ComposeReceiveText(TextOf(box).toLocal8Bit(), shown, stamp ? TimeStamp() : QByteArray());
-    if (!text)
+    const TextEncoding encoding = m_menus->encoding();
+    const bool hex = m_menus->hexView();
+    // Both views start over where the text view does.
+    const QByteArray textBefore = hex ? m_textWhileHex : Encoded(TextOf(box), encoding);
+    const std::optional<QByteArray> text = ComposeReceiveText(textBefore, shown, stamp);
+    if (text && textBefore.size() > kReceiveLimit)
+        m_showings.startOver();
+    if (arrived.isEmpty() && !text)
         return;
-    SetText(box, QString::fromLocal8Bit(*text));
+    m_showings.add(stamp, end);
+
+    if (!hex) {
+        if (!text)
+            return;
+        SetText(box, Decoded(*text, encoding));
+    } else {
+        if (text)
+            m_textWhileHex = *text;
+        if (arrived.isEmpty())
+            return;
+        SetText(box, QString::fromLatin1(m_showings.asHex()));
+    }
     box->moveCursor(QTextCursor::End);
     box->ensureCursorVisible();
 }
@@ -56,7 +114,8 @@ void ConfigDialog::showCollectedNow()
 }
 
 // The device went away under the open port: the user is told once, and the window
-// closes the port as Open/Close does. An exchange with the module reports its own failure.
+// closes the port as Open/Close does, then waits for the device to come back. An exchange
+// with the module reports its own failure.
 void ConfigDialog::onDeviceLost()
 {
     if (m_exchangeRunning) {
@@ -66,6 +125,7 @@ void ConfigDialog::onDeviceLost()
     const QString device = m_device;
     showCollectedNow();
     OnOpenClose();
+    watchForReconnect();
     ShowMessage(this, MessageText(Message::DeviceLost, isChinese(), m_controls.port->currentText()),
                 QMessageBox::Warning, DeviceLostReason(device, isChinese()));
 }

@@ -16,3 +16,13 @@ std::vector<LineSetting> SettingsNotKept(const LineSettings& wanted, const LineS
         notKept.push_back(LineSetting::StopBits);
     return notKept;
 }
+
+std::chrono::nanoseconds ByteTime(const LineSettings& settings)
+{
+    if (settings.baudRate == 0)
+        return {};
+    const int parityBits = settings.parity == Parity::None ? 0 : 1;
+    const int stopBits = settings.stopBits == StopBits::Two ? 2 : 1;
+    const long long bits = 1 + settings.byteSize + parityBits + stopBits;
+    return std::chrono::nanoseconds(bits * 1'000'000'000LL / settings.baudRate);
+}

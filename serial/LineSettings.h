@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,6 +17,9 @@ struct LineSettings {
 
     bool operator==(const LineSettings&) const = default;
 };
+
+// How long one byte occupies the line: start bit, data bits, parity bit if any, stop bits.
+std::chrono::nanoseconds ByteTime(const LineSettings& settings);
 
 // Configuration mode: what the module speaks for Read and Config.
 inline constexpr LineSettings kConfigurationMode{9600, 8, Parity::None, StopBits::One};

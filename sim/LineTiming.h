@@ -5,9 +5,6 @@
 
 namespace sim {
 
-// How long one byte occupies the line: start bit, data bits, parity bit if any, stop bits.
-SimClock::duration ByteTime(const LineSettings& settings);
-
 // The byte time at the settings the program has put on the pseudo-terminal right now,
 // read through its master side; 9600 8N1 when they cannot be read or give no rate.
 SimClock::duration CurrentByteTime(int masterFd);

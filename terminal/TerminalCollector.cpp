@@ -13,9 +13,14 @@ TerminalCollector::TerminalCollector(Port& port, TrafficRecord& traffic)
         timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, &TerminalCollector::finish);
     }
-    m_quiet.setInterval(kQuietTime);
-    m_bound.setInterval(kBound);
+    setTimes(CollectionTimesFor(kDefaultRepeatPeriod, kConfigurationMode));
     usePort(port);
+}
+
+void TerminalCollector::setTimes(const CollectionTimes& times)
+{
+    m_quiet.setInterval(times.quiet);
+    m_bound.setInterval(times.bound);
 }
 
 void TerminalCollector::usePort(Port& port)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/RepeatPeriod.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -11,20 +13,21 @@ class TrafficRecord;
 
 // What one tick of the test terminal takes from the line, gathered without ever waiting
 // on the port: what has arrived since the last showing, then each byte as it arrives,
-// until no byte has come for 100 ms, or the bound is reached under a line that never
-// falls quiet. Then collected hands the bytes over; the rest waits for the next tick.
+// until no byte has come for the quiet time, or the bound is reached under a line that
+// never falls quiet. Then collected hands the bytes over; the rest waits for the next tick.
 // Every byte taken from the port goes into the traffic record as it is taken.
+//
+// With the tick once a second: 100 ms quiet and an 850 ms bound, which leaves a tenth of a
+// second to show the bytes before the next tick and still holds a burst of 100 bytes at
+// 1200 baud whole.
 class TerminalCollector : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kQuietTime{100};
-    // The tick comes once a second, and Qt's coarse timer may bring it up to 5 % early:
-    // ending at 850 ms leaves a tenth of a second to show the bytes before the next tick,
-    // and still holds a burst of 100 bytes at 1200 baud whole.
-    static constexpr std::chrono::milliseconds kBound{850};
-
     TerminalCollector(Port& port, TrafficRecord& traffic);
+
+    // The times of the collections to come.
+    void setTimes(const CollectionTimes& times);
 
     // Collects from another port from now on; not while collecting.
     void usePort(Port& port);

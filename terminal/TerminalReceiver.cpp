@@ -3,12 +3,6 @@
 #include <ctime>
 #include <utility>
 
-namespace {
-
-constexpr qsizetype kReceiveLimit = 500;
-
-} // namespace
-
 QByteArray TerminalReceiver::take(const QByteArray& arrived, End end)
 {
     QByteArray chunk = std::exchange(m_heldBack, QByteArray()) + arrived;
@@ -18,33 +12,14 @@ QByteArray TerminalReceiver::take(const QByteArray& arrived, End end)
     const qsizetype zero = chunk.indexOf('\0');
     if (zero >= 0) {
         chunk.truncate(zero);
-    } else if (m_holdBackUtf8 && end == End::Tick && !arrived.isEmpty()) {
-        const int tail = IncompleteUtf8Tail(chunk);
+    } else if (end == End::Tick && !arrived.isEmpty()) {
+        const int tail = IncompleteTail(chunk, m_split);
         m_heldBack = chunk.right(tail);
         chunk.chop(tail);
     }
     if (!chunk.isEmpty())
         m_shownEndsWithCr = chunk.endsWith('\r');
     return chunk;
-}
-
-int IncompleteUtf8Tail(const QByteArray& data)
-{
-    // Find the lead byte of the last sequence within the last four bytes.
-    for (int back = 1; back <= 4 && back <= data.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(data[data.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue; // continuation byte
-        int length = 1;
-        if ((byte & 0xE0) == 0xC0)
-            length = 2;
-        else if ((byte & 0xF0) == 0xE0)
-            length = 3;
-        else if ((byte & 0xF8) == 0xF0)
-            length = 4;
-        return back < length ? back : 0;
-    }
-    return 0;
 }
 
 std::optional<QByteArray> ComposeReceiveText(const QByteArray& boxText, const QByteArray& shown,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/TextEncoding.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -11,10 +13,10 @@ public:
     // or the mode the bytes came in has ended and nothing more will follow them.
     enum class End { Tick, ModeEnded };
 
-    // holdBackUtf8: the bytes are shown as UTF-8, so a character split between two
+    // split: how the bytes shown are cut into characters, so that one split between two
     // showings is kept back until it is whole.
-    explicit TerminalReceiver(bool holdBackUtf8)
-        : m_holdBackUtf8(holdBackUtf8)
+    explicit TerminalReceiver(CharacterSplit split)
+        : m_split(split)
     {
     }
 
@@ -26,13 +28,13 @@ public:
     QByteArray take(const QByteArray& arrived, End end);
 
 private:
-    bool m_holdBackUtf8;
+    CharacterSplit m_split;
     QByteArray m_heldBack;
     bool m_shownEndsWithCr = false;
 };
 
-// Bytes of an unfinished UTF-8 sequence at the end of data (0 to 3).
-int IncompleteUtf8Tail(const QByteArray& data);
+// The receive box starts over when it holds more than this many bytes before a showing.
+inline constexpr qsizetype kReceiveLimit = 500;
 
 // The receive box's new text (its bytes, line breaks as CR LF) after a showing of shown:
 // a box longer than 500 bytes starts over, and the stamp goes before the bytes. Nothing

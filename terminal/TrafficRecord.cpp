@@ -6,6 +6,8 @@ void TrafficRecord::append(Direction direction, const QByteArray& bytes, Clock::
 {
     if (bytes.isEmpty())
         return;
+    if (m_observer)
+        m_observer(direction, bytes);
     m_chunks.push_back({m_end, {direction, time, bytes}});
     m_end += static_cast<Mark>(bytes.size());
     m_bytes += bytes.size();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // The test terminal's traffic in both directions, chunk by chunk as it passed, byte for
@@ -47,6 +48,10 @@ public:
 
     void append(Direction direction, const QByteArray& bytes, Clock::time_point time = Clock::now());
 
+    // Called with every chunk as it is appended, before anything else sees it.
+    using Observer = std::function<void(Direction direction, const QByteArray& bytes)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
     // The place right after the last byte so far.
     Mark mark() const { return m_end; }
     // The place of the oldest byte still kept.
@@ -64,6 +69,7 @@ private:
     void dropOldest();
 
     Bound m_bound;
+    Observer m_observer;
     std::deque<Placed> m_chunks;
     qsizetype m_bytes = 0;
     Mark m_end = 0;

@@ -337,7 +337,7 @@ class LineTimingTest : public testing::TestWithParam<ByteTimeCase> {};
 
 TEST_P(LineTimingTest, CountsStartDataParityAndStopBits)
 {
-    EXPECT_EQ(sim::ByteTime(GetParam().settings), GetParam().byteTime);
+    EXPECT_EQ(ByteTime(GetParam().settings), GetParam().byteTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -119,7 +119,7 @@ class TerminalTake : public testing::TestWithParam<TakeCase> {};
 
 TEST_P(TerminalTake, ShowsWhatArrived)
 {
-    TerminalReceiver receiver(true);
+    TerminalReceiver receiver(CharacterSplit::Utf8);
     std::vector<QByteArray> shown;
     for (const QByteArray& arrived : GetParam().arrived)
         shown.push_back(receiver.take(arrived, End::Tick));
@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 // end of a tick.
 struct SplitCase {
     const char* name;
+    CharacterSplit encoding;
     QByteArray whole;
     int split;
 };
@@ -163,7 +164,7 @@ protected:
 
 TEST_P(TerminalHoldBack, ASplitCharacterShowsWholeWithTheNextTick)
 {
-    TerminalReceiver receiver(true);
+    TerminalReceiver receiver(GetParam().encoding);
 
     EXPECT_EQ(receiver.take("x" + head(), End::Tick), "x");
     EXPECT_EQ(receiver.take(rest() + "y", End::Tick), GetParam().whole + "y");
@@ -171,7 +172,7 @@ TEST_P(TerminalHoldBack, ASplitCharacterShowsWholeWithTheNextTick)
 
 TEST_P(TerminalHoldBack, AQuietTickReleasesWhatWasKeptBack)
 {
-    TerminalReceiver receiver(true);
+    TerminalReceiver receiver(GetParam().encoding);
 
     EXPECT_EQ(receiver.take("x" + head(), End::Tick), "x");
     EXPECT_EQ(receiver.take("", End::Tick), head());
@@ -180,7 +181,7 @@ TEST_P(TerminalHoldBack, AQuietTickReleasesWhatWasKeptBack)
 
 TEST_P(TerminalHoldBack, TheEndOfTheModeKeepsNothingBack)
 {
-    TerminalReceiver receiver(true);
+    TerminalReceiver receiver(GetParam().encoding);
 
     EXPECT_EQ(receiver.take("x" + head(), End::ModeEnded), "x" + head());
     EXPECT_EQ(receiver.take("x" + head(), End::Tick), "x");
@@ -188,16 +189,21 @@ TEST_P(TerminalHoldBack, TheEndOfTheModeKeepsNothingBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, TerminalHoldBack,
-                         testing::Values(SplitCase{"TwoBytesAfter1", "\xC3\xA9", 1},       // é
-                                         SplitCase{"ThreeBytesAfter1", "\xE4\xB8\xAD", 1}, // 中
-                                         SplitCase{"ThreeBytesAfter2", "\xE4\xB8\xAD", 2},
-                                         SplitCase{"FourBytesAfter1", "\xF0\x9F\x98\x80", 1}, // 😀
-                                         SplitCase{"FourBytesAfter2", "\xF0\x9F\x98\x80", 2},
-                                         SplitCase{"FourBytesAfter3", "\xF0\x9F\x98\x80", 3}),
+                         testing::Values(SplitCase{"Utf8TwoBytesAfter1", CharacterSplit::Utf8, "\xC3\xA9", 1}, // é
+                                         SplitCase{"Utf8ThreeBytesAfter1", CharacterSplit::Utf8, "\xE4\xB8\xAD", 1}, // 中
+                                         SplitCase{"Utf8ThreeBytesAfter2", CharacterSplit::Utf8, "\xE4\xB8\xAD", 2},
+                                         SplitCase{"Utf8FourBytesAfter1", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 1}, // 😀
+                                         SplitCase{"Utf8FourBytesAfter2", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 2},
+                                         SplitCase{"Utf8FourBytesAfter3", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 3},
+                                         SplitCase{"Gb18030TwoBytesAfter1", CharacterSplit::Gb18030, "\xD6\xD0", 1}, // 中
+                                         SplitCase{"Gb18030FourBytesAfter1", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 1}, // 😀
+                                         SplitCase{"Gb18030FourBytesAfter2", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 2},
+                                         SplitCase{"Gb18030FourBytesAfter3", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 3}),
                          testing::PrintToStringParamName());
 
 struct WholeEndCase {
     const char* name;
+    CharacterSplit encoding;
     QByteArray bytes;
 };
 
@@ -210,22 +216,27 @@ class TerminalNoHoldBack : public testing::TestWithParam<WholeEndCase> {};
 
 TEST_P(TerminalNoHoldBack, BytesThatCannotGrowIntoACharacterGoOutAtOnce)
 {
-    TerminalReceiver receiver(true);
+    TerminalReceiver receiver(GetParam().encoding);
 
     EXPECT_EQ(receiver.take(GetParam().bytes, End::Tick), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalNoHoldBack,
-                         testing::Values(WholeEndCase{"WholeThreeByteCharacter", "a\xE4\xB8\xAD"},
-                                         WholeEndCase{"WholeFourByteCharacter", "a\xF0\x9F\x98\x80"},
-                                         WholeEndCase{"NoUtf8LeadByte", "a\xFF"},
-                                         WholeEndCase{"StrayContinuationBytes", "\x80\x80\x80\x80\x80"},
-                                         WholeEndCase{"TooManyContinuationBytes", "\xE4\xB8\xAD\xAD"}),
+                         testing::Values(WholeEndCase{"Utf8WholeThreeByteCharacter", CharacterSplit::Utf8, "a\xE4\xB8\xAD"},
+                                         WholeEndCase{"Utf8WholeFourByteCharacter", CharacterSplit::Utf8, "a\xF0\x9F\x98\x80"},
+                                         WholeEndCase{"NoUtf8LeadByte", CharacterSplit::Utf8, "a\xFF"},
+                                         WholeEndCase{"StrayContinuationBytes", CharacterSplit::Utf8, "\x80\x80\x80\x80\x80"},
+                                         WholeEndCase{"TooManyContinuationBytes", CharacterSplit::Utf8, "\xE4\xB8\xAD\xAD"},
+                                         WholeEndCase{"Gb18030WholePairs", CharacterSplit::Gb18030, "a\xD6\xD0\xCE\xC4"},
+                                         WholeEndCase{"Gb18030WholeFourBytes", CharacterSplit::Gb18030, "a\x81\x30\x84\x32"},
+                                         // A UTF-8 lead byte ends a GB18030 pair: the text is whole there.
+                                         WholeEndCase{"Gb18030PairEndingInAUtf8Lead", CharacterSplit::Gb18030, "a\xD6\xE4"},
+                                         WholeEndCase{"Gb18030Ascii", CharacterSplit::Gb18030, "abc\x7F"}),
                          testing::PrintToStringParamName());
 
 TEST(TerminalNoHoldBack, AnotherLocalEncodingTakesEveryByteAsItComes)
 {
-    TerminalReceiver receiver(false);
+    TerminalReceiver receiver(CharacterSplit::None);
 
     EXPECT_EQ(receiver.take("x\xE4", End::Tick), "x\xE4");
 }

@@ -1,0 +1,60 @@
+// A port whose device went away opens again by itself when its name leads to a device
+// again: an adapter plugged back in, a link renewed in the ports folder. The window waits
+// on the folders involved through the system's file notifications (inotify on Linux), so
+// that a window waiting this way wakes only when one of them changes.
+#include "app/ConfigDialog.h"
+
+#include "app/Messages.h"
+#include "app/ControlValues.h"
+#include "app/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+
+void ConfigDialog::watchForReconnect()
+{
+    m_reconnectWatch = std::make_unique<QFileSystemWatcher>();
+    const PortLocation location = LocatePort(m_controls.port->currentText());
+    // The ports folder, where the name's link is made anew; the folders of the link's
+    // target and of the device lost, where a device comes back.
+    QStringList folders{PortsFolder(), QFileInfo(location.path).absolutePath(), QFileInfo(m_device).absolutePath()};
+    if (location.isLink())
+        folders << QFileInfo(location.linkTarget).absolutePath();
+    folders.removeDuplicates();
+    for (const QString& folder : folders) {
+        if (QFileInfo(folder).isDir())
+            m_reconnectWatch->addPath(folder);
+    }
+    connect(m_reconnectWatch.get(), &QFileSystemWatcher::directoryChanged, this, &ConfigDialog::tryReconnect);
+    connect(m_reconnectWatch.get(), &QFileSystemWatcher::fileChanged, this, &ConfigDialog::tryReconnect);
+}
+
+void ConfigDialog::stopReconnectWatch()
+{
+    m_reconnectWatch.reset();
+}
+
+void ConfigDialog::tryReconnect()
+{
+    const QString name = m_controls.port->currentText();
+    const PortLocation location = LocatePort(name);
+    if (!location.exists())
+        return;
+    if (!openAt(location)) {
+        // A device that has just appeared may not be ours to open yet (its group and mode
+        // are set a moment later): its own changes bring the next try.
+        m_reconnectWatch->addPath(location.device);
+        return;
+    }
+    stopReconnectWatch();
+    const bool testMode = m_controls.commTest->isChecked();
+    if (applyLineSettings(kConfigurationMode))
+        m_port->purge(true, true);
+    showPortOpened();
+    if (testMode) {
+        SetChecked(m_controls.commTest, true);
+        ApplyOperatingMode();
+    }
+    DismissMessage(this, MessageText(Message::DeviceLost, isChinese(), name));
+}
