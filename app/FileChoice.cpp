@@ -22,8 +22,8 @@ std::optional<FileChoice> ChooseFileToWrite(QWidget* owner, const QString& title
     if (Chooser())
         return Chooser()(title, filters);
     QString chosenFilter = filters.value(0);
-    const QString path = QFileDialog::getSaveFileName(owner, title, QString(), filters.join(QStringLiteral(";;")),
-                                                      &chosenFilter);
+    const QString path
+        = QFileDialog::getSaveFileName(owner, title, QString(), filters.join(QStringLiteral(";;")), &chosenFilter);
     if (path.isEmpty())
         return std::nullopt;
     return FileChoice{path, static_cast<int>(std::max<qsizetype>(0, filters.indexOf(chosenFilter)))};

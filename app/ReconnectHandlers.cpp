@@ -4,9 +4,9 @@
 // that a window waiting this way wakes only when one of them changes.
 #include "app/ConfigDialog.h"
 
-#include "app/Messages.h"
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
+#include "app/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +16,7 @@ void ConfigDialog::watchForReconnect()
 {
     m_reconnectWatch = std::make_unique<QFileSystemWatcher>();
     const PortLocation location = LocatePort(m_controls.port->currentText());
+    m_reconnectPath = location.path;
     // The ports folder, where the name's link is made anew; the folders of the link's
     // target and of the device lost, where a device comes back.
     QStringList folders{PortsFolder(), QFileInfo(location.path).absolutePath(), QFileInfo(m_device).absolutePath()};
@@ -30,16 +31,20 @@ void ConfigDialog::watchForReconnect()
     connect(m_reconnectWatch.get(), &QFileSystemWatcher::fileChanged, this, &ConfigDialog::tryReconnect);
 }
 
+// The watch may be what called: it goes once its signal is done.
 void ConfigDialog::stopReconnectWatch()
 {
-    m_reconnectWatch.reset();
+    if (m_reconnectWatch)
+        m_reconnectWatch.release()->deleteLater();
 }
 
 void ConfigDialog::tryReconnect()
 {
     const QString name = m_controls.port->currentText();
     const PortLocation location = LocatePort(name);
-    if (!location.exists())
+    // Only where the name led when the device went: a link of the ports folder that is
+    // gone leaves the name to the fixed table's device, which is another device.
+    if (location.path != m_reconnectPath || !location.exists())
         return;
     if (!openAt(location)) {
         // A device that has just appeared may not be ours to open yet (its group and mode

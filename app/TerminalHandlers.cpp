@@ -69,8 +69,8 @@ void ConfigDialog::warnIfEchoOutlastsPeriod(qsizetype bytes)
     m_echoOutlastsPeriodTold = true;
     const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>((bytes + 2) * ByteTime(m_testLine));
     tellLater(TerminalTextOf(TerminalText::EchoTooLong, isChinese())
-                  .arg(QString::number(bytes), QString::number(m_testLine.baudRate),
-                       QString::number(lineTime.count()), m_menus->periodText()));
+                  .arg(QString::number(bytes), QString::number(m_testLine.baudRate), QString::number(lineTime.count()),
+                       m_menus->periodText()));
 }
 
 void ConfigDialog::showReceived(const QByteArray& arrived, TerminalReceiver::End end)

@@ -95,8 +95,7 @@ void ConfigDialog::saveReceived()
     if (!chosen)
         return;
     const bool raw = chosen->kind == 1;
-    const QByteArray bytes
-        = raw ? m_showings.received() : Encoded(TextOf(m_controls.receiveText), m_menus->encoding());
+    const QByteArray bytes = raw ? m_showings.received() : Encoded(TextOf(m_controls.receiveText), m_menus->encoding());
     QSaveFile file(chosen->path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return;
@@ -118,9 +117,10 @@ void ConfigDialog::startOrStopCapture()
         return;
     const auto format = chosen->kind == 1 ? CaptureFile::Format::Raw : CaptureFile::Format::Log;
     if (!m_capture.open(chosen->path, format, m_menus->encoding())) {
-        ShowMessage(this,
-                    TerminalTextOf(TerminalText::CaptureOpenFailed, isChinese()).arg(chosen->path, m_capture.errorString()),
-                    QMessageBox::Warning);
+        ShowMessage(
+            this,
+            TerminalTextOf(TerminalText::CaptureOpenFailed, isChinese()).arg(chosen->path, m_capture.errorString()),
+            QMessageBox::Warning);
         return;
     }
     showTerminalTexts();
@@ -153,5 +153,6 @@ void ConfigDialog::useRepeatPeriod()
 
 void ConfigDialog::tellLater(const QString& text)
 {
-    QMetaObject::invokeMethod(this, [this, text] { ShowMessage(this, text, QMessageBox::Warning); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowMessage(this, text, QMessageBox::Warning); }, Qt::QueuedConnection);
 }

@@ -10,22 +10,23 @@ struct Entry {
     const char* english;
 };
 
-// In the order of TerminalText.
+// In the order of TerminalText. The menus' letters keep clear of the text boxes' own
+// entries (Undo, Redo, Cut, Copy, Paste, Copy Link Location).
 const Entry kTexts[] = {
     {TerminalText::ReceiveMenu, "接收框菜单", "Receive box menu"},
-    {TerminalText::ShowAsText, "按文本显示(&T)", "Show as &text"},
+    {TerminalText::ShowAsText, "按文本显示(&X)", "Show as te&xt"},
     {TerminalText::ShowAsHex, "按十六进制显示(&H)", "Show as &hex"},
     {TerminalText::Encoding, "编码(&E)", "&Encoding"},
     {TerminalText::EncodingSystem, "系统(&S)", "&System"},
     {TerminalText::EncodingGb18030, "&GB18030", "&GB18030"},
-    {TerminalText::Clear, "清空(&L)", "C&lear"},
+    {TerminalText::Clear, "清空(&A)", "Cle&ar"},
     {TerminalText::SaveReceived, "接收内容另存为(&V)...", "Sa&ve received as..."},
     {TerminalText::CaptureToFile, "捕获到文件(&F)...", "Capture to &file..."},
     {TerminalText::StopCapture, "停止捕获(&F)", "Stop capture (&F)"},
     {TerminalText::SendMenu, "发送框菜单", "Send box menu"},
-    {TerminalText::SendAsText, "按文本发送(&T)", "Send as &text"},
+    {TerminalText::SendAsText, "按文本发送(&X)", "Send as te&xt"},
     {TerminalText::SendAsHex, "按十六进制发送(&H)", "Send as &hex"},
-    {TerminalText::RepeatEvery, "重发周期(&R)", "&Repeat every"},
+    {TerminalText::RepeatEvery, "重发周期(&V)", "Repeat e&very"},
     {TerminalText::Milliseconds, "%1 毫秒", "%1 ms"},
     {TerminalText::Seconds, "%1 秒", "%1 s"},
     {TerminalText::SaveTitle, "接收内容另存为", "Save received as"},

@@ -15,7 +15,8 @@ QByteArray Escaped(const QString& text)
         case '\\': escaped += "\\\\"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                escaped += "\\x" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
+                escaped
+                    += "\\x" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
             else
                 escaped += c;
         }

@@ -10,8 +10,8 @@
 // How often AutoRepeat sends, and how long each tick collects what comes back.
 
 inline constexpr std::array<std::chrono::milliseconds, 7> kRepeatPeriods{
-    std::chrono::milliseconds{100},  std::chrono::milliseconds{200},  std::chrono::milliseconds{500},
-    std::chrono::milliseconds{1000}, std::chrono::milliseconds{2000}, std::chrono::milliseconds{5000},
+    std::chrono::milliseconds{100},   std::chrono::milliseconds{200},  std::chrono::milliseconds{500},
+    std::chrono::milliseconds{1000},  std::chrono::milliseconds{2000}, std::chrono::milliseconds{5000},
     std::chrono::milliseconds{10000},
 };
 inline constexpr std::chrono::milliseconds kDefaultRepeatPeriod{1000};

@@ -94,9 +94,10 @@ TEST_F(CaptureFileTest, ASplitCharacterShowsWithTheChunkThatCompletesIt)
     ASSERT_TRUE(capture.write(Direction::In, "a\xD6", kWhen));
     ASSERT_TRUE(capture.write(Direction::Out, "b", kWhen));
     ASSERT_TRUE(capture.write(Direction::In, "\xD0", kWhen));
-    EXPECT_EQ(contents(path("log")), "2026-03-01 14:03:27.045\tin\t61 D6\ta\n"
-                                     "2026-03-01 14:03:27.045\tout\t62\tb\n"
-                                     "2026-03-01 14:03:27.045\tin\tD0\t\xE4\xB8\xAD\n");
+    EXPECT_EQ(contents(path("log")),
+              "2026-03-01 14:03:27.045\tin\t61 D6\ta\n"
+              "2026-03-01 14:03:27.045\tout\t62\tb\n"
+              "2026-03-01 14:03:27.045\tin\tD0\t\xE4\xB8\xAD\n");
 }
 
 TEST_F(CaptureFileTest, AnEarlierFileIsReplaced)

@@ -188,18 +188,19 @@ TEST_P(TerminalHoldBack, TheEndOfTheModeKeepsNothingBack)
     EXPECT_EQ(receiver.take("", End::ModeEnded), head());
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, TerminalHoldBack,
-                         testing::Values(SplitCase{"Utf8TwoBytesAfter1", CharacterSplit::Utf8, "\xC3\xA9", 1}, // é
-                                         SplitCase{"Utf8ThreeBytesAfter1", CharacterSplit::Utf8, "\xE4\xB8\xAD", 1}, // 中
-                                         SplitCase{"Utf8ThreeBytesAfter2", CharacterSplit::Utf8, "\xE4\xB8\xAD", 2},
-                                         SplitCase{"Utf8FourBytesAfter1", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 1}, // 😀
-                                         SplitCase{"Utf8FourBytesAfter2", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 2},
-                                         SplitCase{"Utf8FourBytesAfter3", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 3},
-                                         SplitCase{"Gb18030TwoBytesAfter1", CharacterSplit::Gb18030, "\xD6\xD0", 1}, // 中
-                                         SplitCase{"Gb18030FourBytesAfter1", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 1}, // 😀
-                                         SplitCase{"Gb18030FourBytesAfter2", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 2},
-                                         SplitCase{"Gb18030FourBytesAfter3", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 3}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Characters, TerminalHoldBack,
+    testing::Values(SplitCase{"Utf8TwoBytesAfter1", CharacterSplit::Utf8, "\xC3\xA9", 1},       // é
+                    SplitCase{"Utf8ThreeBytesAfter1", CharacterSplit::Utf8, "\xE4\xB8\xAD", 1}, // 中
+                    SplitCase{"Utf8ThreeBytesAfter2", CharacterSplit::Utf8, "\xE4\xB8\xAD", 2},
+                    SplitCase{"Utf8FourBytesAfter1", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 1}, // 😀
+                    SplitCase{"Utf8FourBytesAfter2", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 2},
+                    SplitCase{"Utf8FourBytesAfter3", CharacterSplit::Utf8, "\xF0\x9F\x98\x80", 3},
+                    SplitCase{"Gb18030TwoBytesAfter1", CharacterSplit::Gb18030, "\xD6\xD0", 1},          // 中
+                    SplitCase{"Gb18030FourBytesAfter1", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 1}, // 😀
+                    SplitCase{"Gb18030FourBytesAfter2", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 2},
+                    SplitCase{"Gb18030FourBytesAfter3", CharacterSplit::Gb18030, "\x94\x39\xFC\x36", 3}),
+    testing::PrintToStringParamName());
 
 struct WholeEndCase {
     const char* name;
@@ -221,18 +222,19 @@ TEST_P(TerminalNoHoldBack, BytesThatCannotGrowIntoACharacterGoOutAtOnce)
     EXPECT_EQ(receiver.take(GetParam().bytes, End::Tick), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, TerminalNoHoldBack,
-                         testing::Values(WholeEndCase{"Utf8WholeThreeByteCharacter", CharacterSplit::Utf8, "a\xE4\xB8\xAD"},
-                                         WholeEndCase{"Utf8WholeFourByteCharacter", CharacterSplit::Utf8, "a\xF0\x9F\x98\x80"},
-                                         WholeEndCase{"NoUtf8LeadByte", CharacterSplit::Utf8, "a\xFF"},
-                                         WholeEndCase{"StrayContinuationBytes", CharacterSplit::Utf8, "\x80\x80\x80\x80\x80"},
-                                         WholeEndCase{"TooManyContinuationBytes", CharacterSplit::Utf8, "\xE4\xB8\xAD\xAD"},
-                                         WholeEndCase{"Gb18030WholePairs", CharacterSplit::Gb18030, "a\xD6\xD0\xCE\xC4"},
-                                         WholeEndCase{"Gb18030WholeFourBytes", CharacterSplit::Gb18030, "a\x81\x30\x84\x32"},
-                                         // A UTF-8 lead byte ends a GB18030 pair: the text is whole there.
-                                         WholeEndCase{"Gb18030PairEndingInAUtf8Lead", CharacterSplit::Gb18030, "a\xD6\xE4"},
-                                         WholeEndCase{"Gb18030Ascii", CharacterSplit::Gb18030, "abc\x7F"}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TerminalNoHoldBack,
+    testing::Values(WholeEndCase{"Utf8WholeThreeByteCharacter", CharacterSplit::Utf8, "a\xE4\xB8\xAD"},
+                    WholeEndCase{"Utf8WholeFourByteCharacter", CharacterSplit::Utf8, "a\xF0\x9F\x98\x80"},
+                    WholeEndCase{"NoUtf8LeadByte", CharacterSplit::Utf8, "a\xFF"},
+                    WholeEndCase{"StrayContinuationBytes", CharacterSplit::Utf8, "\x80\x80\x80\x80\x80"},
+                    WholeEndCase{"TooManyContinuationBytes", CharacterSplit::Utf8, "\xE4\xB8\xAD\xAD"},
+                    WholeEndCase{"Gb18030WholePairs", CharacterSplit::Gb18030, "a\xD6\xD0\xCE\xC4"},
+                    WholeEndCase{"Gb18030WholeFourBytes", CharacterSplit::Gb18030, "a\x81\x30\x84\x32"},
+                    // A UTF-8 lead byte ends a GB18030 pair: the text is whole there.
+                    WholeEndCase{"Gb18030PairEndingInAUtf8Lead", CharacterSplit::Gb18030, "a\xD6\xE4"},
+                    WholeEndCase{"Gb18030Ascii", CharacterSplit::Gb18030, "abc\x7F"}),
+    testing::PrintToStringParamName());
 
 TEST(TerminalNoHoldBack, AnotherLocalEncodingTakesEveryByteAsItComes)
 {
