@@ -141,6 +141,7 @@ private:
     std::unique_ptr<QFileSystemWatcher> m_reconnectWatch;
     // Where the port's name led when its device went away.
     QString m_reconnectPath;
+    bool m_awaitNewLink = false;
     // Read or Config is talking to the module or showing its outcome; a device lost
     // meanwhile is dealt with once it is done.
     bool m_exchangeRunning = false;

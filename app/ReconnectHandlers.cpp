@@ -17,6 +17,9 @@ void ConfigDialog::watchForReconnect()
     m_reconnectWatch = std::make_unique<QFileSystemWatcher>();
     const PortLocation location = LocatePort(m_controls.port->currentText());
     m_reconnectPath = location.path;
+    // A pseudo-terminal's number goes to whichever terminal is made next, so the same
+    // number is no sign of the same device: only a link made anew leads to it again.
+    m_awaitNewLink = m_device.startsWith(QLatin1String("/dev/pts/"));
     // The ports folder, where the name's link is made anew; the folders of the link's
     // target and of the device lost, where a device comes back.
     QStringList folders{PortsFolder(), QFileInfo(location.path).absolutePath(), QFileInfo(m_device).absolutePath()};
@@ -44,7 +47,11 @@ void ConfigDialog::tryReconnect()
     const PortLocation location = LocatePort(name);
     // Only where the name led when the device went: a link of the ports folder that is
     // gone leaves the name to the fixed table's device, which is another device.
-    if (location.path != m_reconnectPath || !location.exists())
+    if (location.path != m_reconnectPath) {
+        m_awaitNewLink = false;
+        return;
+    }
+    if (m_awaitNewLink || !location.exists())
         return;
     if (!openAt(location)) {
         // A device that has just appeared may not be ours to open yet (its group and mode

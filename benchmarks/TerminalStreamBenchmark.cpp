@@ -2,7 +2,11 @@
 // figures are the window's alone) in two ways, each for a while, and prints the event
 // loop's longest stall and the share of one core the process used:
 //   stream: the module sends without a pause at 115200 baud, Display Time on;
-//   echo:   AutoRepeat sends forty bytes every second at 1200 baud and the module echoes them.
+//   echo:   AutoRepeat sends forty bytes every second at 1200 baud and the module echoes them;
+//   hexcap: the stream again, shown as hex and captured raw to a file; it also checks that
+//           the file holds exactly the bytes that came, in order;
+//   fast:   AutoRepeat sends forty bytes every 100 ms at 115200 baud; it also counts the
+//           showings that were not one whole echo under its own stamp.
 // Each run then ends as a user would end it, with a click that arrives at any moment of a
 // tick: Open/Close, and after reopening, Exit. It prints how long each click took from
 // arriving to having done its work.
@@ -10,17 +14,21 @@
 // Usage: terminal_stream_benchmark [seconds per run]   (default 60)
 
 #include "app/ConfigDialog.h"
+#include "app/FileChoice.h"
 #include "app/MessageBox.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventLoopStallProbe.h"
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/ScopedConfigHome.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -76,7 +84,20 @@ struct Run {
     int baudEntry;
     bool autoRepeat;
     const char* sendText;
+    bool hexAndCapture = false;
+    std::chrono::milliseconds period{1000};
 };
+
+// The bytes the window took from the port in this session.
+QByteArray Received(const ConfigDialog& dialog)
+{
+    QByteArray bytes;
+    for (const TrafficRecord::Chunk& chunk : dialog.traffic().since(0)) {
+        if (chunk.direction == TrafficRecord::Direction::In)
+            bytes += chunk.bytes;
+    }
+    return bytes;
+}
 
 void Measure(const Run& run, int seconds)
 {
@@ -100,6 +121,18 @@ void Measure(const Run& run, int seconds)
     controls.baud->setCurrentIndex(run.baudEntry);
     dialog.OnSelchangeConfigList();
     controls.sendText->setPlainText(QString::fromUtf8(run.sendText));
+    const TerminalMenus& menus = dialog.terminalMenus();
+    for (QAction* period : menus.periods) {
+        if (period->data().toLongLong() == run.period.count())
+            period->trigger();
+    }
+    const QString capturePath = QString::fromStdString((configHome.path() / "capture.bin").string());
+    if (run.hexAndCapture) {
+        menus.showAsHex->trigger();
+        SetFileChooser([&capturePath](const QString&, const QStringList&) { return FileChoice{capturePath, 1}; });
+        menus.capture->trigger();
+        SetFileChooser(nullptr);
+    }
     QCheckBox* autoRepeat = controls.autoRepeat;
     QCheckBox* commTest = controls.commTest;
     QPushButton* openClose = controls.openClose;
@@ -113,8 +146,16 @@ void Measure(const Run& run, int seconds)
     }
 
     long showings = 0;
+    long brokenEchoes = 0;
     QPlainTextEdit* receiveBox = controls.receiveText;
-    QObject::connect(receiveBox->document(), &QTextDocument::contentsChanged, [&showings] { ++showings; });
+    const QRegularExpression wholeEchoes(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:<--\\d\\d:\\d\\d:\\d\\d-->\n%1)+")
+                                                .arg(QRegularExpression::escape(QString::fromUtf8(run.sendText)))));
+    QObject::connect(receiveBox->document(), &QTextDocument::contentsChanged, [&] {
+        ++showings;
+        if (run.autoRepeat && !wholeEchoes.match(receiveBox->toPlainText()).hasMatch())
+            ++brokenEchoes;
+    });
 
     // The first second settles; the measure covers the rest.
     RunFor(std::chrono::seconds(1));
@@ -132,6 +173,19 @@ void Measure(const Run& run, int seconds)
                     "%ld showings, %d messages\n",
                     run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(),
                     100.0 * cpu / elapsed, showings, messages);
+        if (run.autoRepeat)
+            std::printf("%-6s showings that were not whole echoes under their own stamps: %ld\n", run.name,
+                        brokenEchoes);
+    }
+    if (run.hexAndCapture) {
+        QFile capture(capturePath);
+        const bool read = capture.open(QIODevice::ReadOnly);
+        const QByteArray captured = capture.readAll();
+        const QByteArray received = Received(dialog);
+        std::printf("%-6s capture: %lld bytes, %s the %lld bytes received\n", run.name,
+                    static_cast<long long>(captured.size()),
+                    read && captured == received ? "in order and the same as" : "NOT the same as",
+                    static_cast<long long>(received.size()));
     }
 
     const double closeMs = ClickToEffect(openClose);
@@ -161,5 +215,9 @@ int main(int argc, char** argv)
 
     Measure({"stream", {"--stream"}, k115200, false, ""}, seconds);
     Measure({"echo", {}, k1200, true, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"}, seconds);
+    Measure({"hexcap", {"--stream"}, k115200, false, "", true}, seconds);
+    Measure(
+        {"fast", {}, k115200, true, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd", false, std::chrono::milliseconds(100)},
+        seconds);
     return 0;
 }

@@ -592,11 +592,13 @@ protected:
         ASSERT_TRUE(m_dialog->watchesForReconnect());
     }
 
-    // A new module is linked as COM1, the old link removed first, as tavrin-sim does when
-    // it ends. Meanwhile COM1 leads to the fixed table's device: no place to reconnect to.
+    // The old link goes, as tavrin-sim removes its link when it ends, and a while later a
+    // new module is linked as COM1. Meanwhile COM1 leads to the fixed table's device: no
+    // place to reconnect to.
     void linkAnotherModule()
     {
         links.erase(links.begin());
+        QTest::qWait(200);
         module = &addModule();
     }
 

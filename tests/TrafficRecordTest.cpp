@@ -156,4 +156,23 @@ TEST(TrafficRecordTest, AMarkFindsWhatPassedAfterIt)
     EXPECT_TRUE(record.since(record.mark()).empty());
 }
 
+// The observer sees every chunk as it is appended, before the record holds it, and none
+// that is empty.
+TEST(TrafficRecordTest, TheObserverSeesEachChunkFirst)
+{
+    TrafficRecord record;
+    std::vector<std::pair<Direction, QByteArray>> seen;
+    std::vector<TrafficRecord::Mark> marksWhenSeen;
+    record.setObserver([&](Direction direction, const QByteArray& bytes) {
+        seen.emplace_back(direction, bytes);
+        marksWhenSeen.push_back(record.mark());
+    });
+    record.append(Direction::Out, "ab");
+    record.append(Direction::In, "");
+    record.append(Direction::In, "c");
+
+    EXPECT_EQ(seen, (std::vector<std::pair<Direction, QByteArray>>{{Direction::Out, "ab"}, {Direction::In, "c"}}));
+    EXPECT_EQ(marksWhenSeen, (std::vector<TrafficRecord::Mark>{0, 2}));
+}
+
 } // namespace
