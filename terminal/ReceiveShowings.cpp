@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr qsizetype kHexRowBytes = 32;
+
+} // namespace
+
 ReceiveShowings::ReceiveShowings(const TrafficRecord& traffic)
     : m_traffic(traffic)
     , m_start(traffic.mark())
@@ -53,8 +59,13 @@ QByteArray ReceiveShowings::asHex() const
     QByteArray hex;
     for (const Showing& showing : m_showings) {
         const QByteArray arrived = receivedBetween(showing.from, showing.to);
-        if (!arrived.isEmpty())
-            hex += showing.stamp + HexPairs(arrived) + "\r\n";
+        if (arrived.isEmpty())
+            continue;
+        hex += showing.stamp;
+        // Rows of a bounded length: the box lays out a long burst's rows far faster than
+        // one line of them all.
+        for (qsizetype row = 0; row < arrived.size(); row += kHexRowBytes)
+            hex += HexPairs(arrived.mid(row, kHexRowBytes)) + "\r\n";
     }
     return hex;
 }

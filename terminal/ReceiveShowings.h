@@ -28,7 +28,7 @@ public:
     // receive box shows it live.
     QByteArray asText(CharacterSplit split) const;
     // What the hex view shows of them: each showing's bytes, all of them, as hex pairs
-    // under its stamp, one line each.
+    // under its stamp, in rows of 32 bytes.
     QByteArray asHex() const;
 
 private:

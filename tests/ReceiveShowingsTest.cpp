@@ -34,6 +34,16 @@ TEST_F(ReceiveShowingsTest, BothViewsShowTheSameShowingsUnderTheirStamps)
     EXPECT_EQ(showings.received(), QByteArray("ABC\0D\r\n", 7));
 }
 
+// A long burst shows in rows of 32 bytes under its one stamp.
+TEST_F(ReceiveShowingsTest, HexRowsHoldThirtyTwoBytes)
+{
+    receive(QByteArray(40, 'a'));
+    showings.add(kStamp, End::Tick);
+
+    const QByteArray row = QByteArray("61 ").repeated(31) + "61\r\n";
+    EXPECT_EQ(showings.asHex(), kStamp + row + QByteArray("61 ").repeated(7) + "61\r\n");
+}
+
 // A showing that brings only a 0x00 first shows nothing as text, and its bytes as hex.
 TEST_F(ReceiveShowingsTest, HexShowsWhatTextCannot)
 {
