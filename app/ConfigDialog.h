@@ -134,7 +134,7 @@ private:
     // What the text view would show while the hex view is shown, for the 500-byte rule.
     QByteArray m_textWhileHex;
     CaptureFile m_capture;
-    // The line settings of test mode, for the collection times of the repeat period.
+    // The line settings of test mode, to tell whether an echo fits the repeat period.
     LineSettings m_testLine = kConfigurationMode;
     bool m_refusalTold = false;
     bool m_echoOutlastsPeriodTold = false;

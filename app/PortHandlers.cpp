@@ -108,7 +108,7 @@ void ConfigDialog::ApplyOperatingMode()
     m_port->purge(true, true);
     if (testMode) {
         m_testLine = settings;
-        m_collector.setTimes(CollectionTimesFor(m_menus->period(), m_testLine));
+        m_collector.setTimes(CollectionTimesFor(m_menus->period()));
         c.config->setEnabled(false);
         c.read->setEnabled(false);
         c.autoRepeat->setEnabled(true);

@@ -148,7 +148,7 @@ void ConfigDialog::useRepeatPeriod()
 {
     m_echoOutlastsPeriodTold = false;
     m_timer.setInterval(m_menus->period());
-    m_collector.setTimes(CollectionTimesFor(m_menus->period(), m_testLine));
+    m_collector.setTimes(CollectionTimesFor(m_menus->period()));
 }
 
 void ConfigDialog::tellLater(const QString& text)

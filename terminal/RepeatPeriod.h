@@ -26,9 +26,9 @@ struct CollectionTimes {
 
 // The bound ends a collection a little before the next tick, which Qt's coarse timer may
 // bring up to 5 % early, and leaves time to show the bytes. The quiet time is a tenth of
-// a second, shorter only where the period is: then it still waits for a few bytes' time,
-// so that an echo of the tick's send shows whole. At one second: 100 ms and 850 ms.
-CollectionTimes CollectionTimesFor(std::chrono::milliseconds period, const LineSettings& line);
+// a second, or half the bound where that is shorter: long enough for the echo of the
+// tick's send to start even on a busy machine. At one second: 100 ms and 850 ms.
+CollectionTimes CollectionTimesFor(std::chrono::milliseconds period);
 
 // Whether the echo of bytes sent at a tick comes back within that tick's collection: the
 // line carries them and a byte's time more to the module and back.

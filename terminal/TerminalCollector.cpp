@@ -13,7 +13,7 @@ TerminalCollector::TerminalCollector(Port& port, TrafficRecord& traffic)
         timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, &TerminalCollector::finish);
     }
-    setTimes(CollectionTimesFor(kDefaultRepeatPeriod, kConfigurationMode));
+    setTimes(CollectionTimesFor(kDefaultRepeatPeriod));
     usePort(port);
 }
 

@@ -15,7 +15,6 @@ constexpr LineSettings k115200{115200, 8, Parity::None, StopBits::One};
 struct TimesCase {
     const char* name;
     std::chrono::milliseconds period;
-    LineSettings line;
     CollectionTimes times;
 };
 
@@ -28,33 +27,27 @@ class CollectionTimesTest : public testing::TestWithParam<TimesCase> {};
 
 TEST_P(CollectionTimesTest, FollowThePeriod)
 {
-    EXPECT_EQ(CollectionTimesFor(GetParam().period, GetParam().line), GetParam().times);
+    EXPECT_EQ(CollectionTimesFor(GetParam().period), GetParam().times);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Periods, CollectionTimesTest,
-    testing::Values(
-        // One second: the times of old, at any rate.
-        TimesCase{"OneSecondAt1200", 1000ms, k1200, {100ms, 850ms}},
-        TimesCase{"OneSecondAt115200", 1000ms, k115200, {100ms, 850ms}},
-        TimesCase{"TenSeconds", 10000ms, k1200, {100ms, 8500ms}},
-        TimesCase{"HalfASecond", 500ms, k115200, {100ms, 425ms}},
-        // Shorter: a fifth of the period, but a few bytes' time at least.
-        TimesCase{"TwoHundredMsAt115200", 200ms, k115200, {40ms, 170ms}},
-        TimesCase{"HundredMsAt115200", 100ms, k115200, {20ms, 85ms}},
-        TimesCase{"HundredMsAt1200", 100ms, k1200, {29ms, 85ms}},
-        TimesCase{"HundredMsAt300", 100ms, LineSettings{300, 8, Parity::None, StopBits::One}, {42ms, 85ms}}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Periods, CollectionTimesTest,
+                         testing::Values(
+                             // One second: the times of old.
+                             TimesCase{"OneSecond", 1000ms, {100ms, 850ms}},
+                             TimesCase{"TenSeconds", 10000ms, {100ms, 8500ms}},
+                             TimesCase{"HalfASecond", 500ms, {100ms, 425ms}},
+                             // Shorter: half the bound.
+                             TimesCase{"TwoHundredMs", 200ms, {85ms, 170ms}},
+                             TimesCase{"HundredMs", 100ms, {42ms, 85ms}}),
+                         testing::PrintToStringParamName());
 
 TEST(RepeatPeriodTest, EveryPeriodCollectsWithinItself)
 {
     for (const std::chrono::milliseconds period : kRepeatPeriods) {
-        for (const LineSettings& line : {k1200, k115200}) {
-            const CollectionTimes times = CollectionTimesFor(period, line);
-            EXPECT_LT(times.bound, period);
-            EXPECT_LT(times.quiet, times.bound);
-            EXPECT_GT(times.quiet, 0ms);
-        }
+        const CollectionTimes times = CollectionTimesFor(period);
+        EXPECT_LT(times.bound, period);
+        EXPECT_LT(times.quiet, times.bound);
+        EXPECT_GT(times.quiet, 0ms);
     }
 }
 
