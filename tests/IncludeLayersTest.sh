@@ -6,7 +6,7 @@ set -uo pipefail
 cd "$1" || exit 1
 
 declare -A allowed=(
-  [config]="config serial/ByteLink.h"
+  [config]="config serial/ByteLink.h serial/LineSettings.h"
   [serial]="serial"
   [terminal]="terminal serial"
   [resources]="resources"
