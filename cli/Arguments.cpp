@@ -266,6 +266,15 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
         // Without ports these look at COM1 to COM12.
         if (!given.words.isEmpty())
             request.tasks = TasksFromCommandLine(given, request.command, language);
+    } else if (request.command == Command::Link) {
+        request.tasks = TasksFromCommandLine(given, request.command, language);
+        if (request.tasks.size() != 2)
+            FailAt(QString(), language.pick("link 需要两个串口", "link takes two ports"), language);
+        request.link = LinkOptionsFrom(
+            [&given](const QString& name) {
+                return given.has(name) ? std::optional<QString>(given.value(name)) : std::nullopt;
+            },
+            language);
     } else if (given.has(QStringLiteral("plan"))) {
         request.tasks = TasksFromPlan(given, language, interrupted);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandTable.h"
+#include "cli/LinkOptions.h"
 #include "cli/PortTask.h"
 #include "config/CheckedExchange.h"
 
@@ -22,6 +23,7 @@ struct Request {
     QString logPath;    // empty: no log
     std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout;
     bool chinese = false;
+    LinkOptions link; // link: its two ports are the tasks
 };
 
 // Reads the command line as QCoreApplication gives it, program name first, and a plan file

@@ -60,15 +60,20 @@ bool AuditLog::append(const PortResult& result)
     std::optional<ModuleConfig> after = before;
     if (result.operation == Operation::Write && result.writeSent)
         after = result.ok() ? result.config : std::nullopt;
-    const QJsonObject entry{
-        {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+    return append(QJsonObject{
         {"port", result.port},
         {"device", result.device},
         {"operation", QLatin1String(OperationName(result.operation))},
         {"before", ConfigText(before)},
         {"after", ConfigText(after)},
         {"result", QLatin1String(OutcomeCode(result.outcome))},
-    };
+    });
+}
+
+bool AuditLog::append(const QJsonObject& record)
+{
+    QJsonObject entry = record;
+    entry.insert(QLatin1String("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     const QByteArray line = JsonLine(entry);
     ssize_t written = -1;
     do

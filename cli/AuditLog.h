@@ -3,6 +3,7 @@
 #include "cli/Language.h"
 #include "cli/PortResult.h"
 
+#include <QJsonObject>
 #include <QString>
 
 // The audit trail a production bench keeps: one JSON line per port and operation, appended
@@ -22,6 +23,8 @@ public:
     // there, and another program appending at the same time never splits it; the system
     // has it at once. False when that fails.
     bool append(const PortResult& result);
+    // Appends another command's record the same way, with the time.
+    bool append(const QJsonObject& record);
     // Why the last open or append failed.
     QString errorText(const Language& language) const;
 

@@ -89,6 +89,33 @@ const std::vector<CommandInfo>& Commands()
           kLogStatus,
           kOutputStatus,
           kSignalStatus}},
+        {Command::Link,
+         "link",
+         {"PORT PORT [OPTIONS]"},
+         "在两个模块之间发送编号的数据包，测量链路",
+         "send numbered packets between two modules and measure the link",
+         "先读取两个模块；频段或信道不同时，说出两个频率并退出，不发送（--force 照样发送）。然后按\n"
+         "各自模块的串口设置打开两个串口，从第一个向第二个发送带序号和校验的数据包（--both 时也反向），\n"
+         "对每个方向报告：发送、收到、丢失、损坏、重复、乱序的包数，延迟（最小、中位、95 %、最大），\n"
+         "以及有效吞吐与较慢的串口和空中速率所定的上限之比。标准错误是终端时显示一行实时进度。",
+         "Reads both modules first; when their band or channel differ, names both frequencies and\n"
+         "exits without sending (--force sends anyway). Then opens each port at its module's own\n"
+         "UART settings and sends packets, each with a sequence number and a checksum, from the\n"
+         "first to the second (with --both, back too). Reports for each direction the packets sent,\n"
+         "received, lost, corrupted, duplicated and out of order; the latency (minimum, median, 95th\n"
+         "percentile, maximum); and the goodput against the limit of the slower UART and the air.\n"
+         "A live progress line shows on standard error when it is a terminal. Packets sent with an\n"
+         "interval longer than the module's pause each go on the air as a packet of their own.",
+         {"count", "size", "interval", "both", "force", "max-loss", "air-rate", "json", "log", "quiet", "timeout"},
+         {{0, "每个方向的丢包率都不超过 --max-loss", "the loss stayed within --max-loss in each direction"},
+          {1, "丢包超过 --max-loss，或两个模块的信道不同，或模块没有回应读取",
+           "more loss than --max-loss, or the modules are on different channels, or a module failed its read"},
+          {2, "有串口无法打开、不接受模块的串口设置，或中途断开",
+           "a port could not be opened, did not take its module's UART settings, or went away"},
+          kUsageStatus,
+          kLogStatus,
+          kOutputStatus,
+          kSignalStatus}},
         {Command::Help,
          "help",
          {"[COMMAND]"},
@@ -136,8 +163,22 @@ const std::vector<OptionInfo>& Options()
         {"json", 'j', nullptr, "每个串口输出一行 JSON 对象", "one JSON object per port per line"},
         {"log", 0, "FILE", "每个串口向 FILE 追加一行 JSON", "append one JSON line per port to FILE"},
         {"quiet", 'q', nullptr, "标准错误上不显示进度行", "no progress lines on standard error"},
-        {"timeout", 0, "MS", "每一步等待模块回应的时间，10 到 60000 毫秒（默认 1000）；\n模块回应慢时给大一些",
-         "how long each step waits for the module's reply, 10 to 60000 ms\n(default 1000); more for slow modules"},
+        {"timeout", 0, "MS",
+         "每一步等待模块回应的时间，10 到 60000 毫秒（默认 "
+         "1000）；\n模块回应慢时给大一些；link：最后一个包发出后等待的安静时间",
+         "how long each step waits for the module's reply, 10 to 60000 ms\n(default 1000); more for slow modules; "
+         "link: how long the line may\nstay quiet after the last packet"},
+        {"count", 0, "N", "发送的数据包个数，1 到 1000000（默认 100）", "packets to send, 1 to 1000000 (default 100)"},
+        {"size", 0, "BYTES", "每个数据包的字节数（含序号和校验），9 到 4096（默认 32）",
+         "bytes of each packet, sequence and checksum included, 9 to 4096\n(default 32)"},
+        {"interval", 0, "MS", "相邻两个数据包开始发送的间隔，0 到 60000 毫秒（默认 0：线路允许的最快速度）",
+         "from the start of one packet to the next, 0 to 60000 ms (default 0:\nas fast as the line allows)"},
+        {"both", 0, nullptr, "也从第二个串口向第一个发送", "send from the second port to the first too"},
+        {"force", 0, nullptr, "两个模块信道不同时照样发送", "send even when the modules are on different channels"},
+        {"max-loss", 0, "PERCENT", "允许的丢包率，0 到 100（默认 0）",
+         "the loss allowed, 0 to 100 percent (default 0)"},
+        {"air-rate", 0, "BPS", "模块的空中速率（比特/秒），用于吞吐上限；0 为未知（默认 9600）",
+         "the modules' air rate in bits per second, for the goodput limit;\n0 for not known (default 9600)"},
         {"lang", 0, "zh|en", "消息的语言；默认取自 LC_ALL、LC_MESSAGES、LANG",
          "language of messages; by default from LC_ALL, LC_MESSAGES, LANG"},
         {"help", 'h', nullptr, "显示帮助", "show the help"},

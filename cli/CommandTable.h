@@ -4,7 +4,7 @@
 
 #include <vector>
 
-enum class Command { Help, Version, Ports, Read, Write, Scan };
+enum class Command { Help, Version, Ports, Read, Write, Scan, Link };
 
 // An option as the command line takes it, with its line in the help.
 struct OptionInfo {
@@ -36,7 +36,7 @@ struct CommandInfo {
     std::vector<ExitStatusInfo> exitStatuses;
 };
 
-// ports, read, write, scan, help: in the order the help lists them.
+// ports, read, write, scan, link, help: in the order the help lists them.
 const std::vector<CommandInfo>& Commands();
 // The command of that name; nullptr for none.
 const CommandInfo* CommandNamed(const QString& name);

@@ -77,16 +77,6 @@ bool DescriptorsSuffice(std::size_t ports, const Language& language)
     return !shortage;
 }
 
-// Opens the log the request names, if any; false, having said why, when it cannot.
-bool OpenLog(AuditLog& log, const Request& request, const Language& language)
-{
-    if (request.logPath.isEmpty() || log.open(request.logPath))
-        return true;
-    PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
-                   .arg(Shown(request.logPath), log.errorText(language)));
-    return false;
-}
-
 // Appends each port's line to the log, if there is one, then prints its result, as the
 // port finishes: a run cut short still leaves its trail. A line that cannot be logged sets
 // failed, and is told once; only results that pass print do.
@@ -124,6 +114,15 @@ LookAround PortsToLookAt(const Request& request)
 }
 
 } // namespace
+
+bool OpenLog(AuditLog& log, const Request& request, const Language& language)
+{
+    if (request.logPath.isEmpty() || log.open(request.logPath))
+        return true;
+    PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
+                   .arg(Shown(request.logPath), log.errorText(language)));
+    return false;
+}
 
 int ListPorts(const Request& request)
 {

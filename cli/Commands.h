@@ -1,11 +1,15 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "cli/AuditLog.h"
 
 #include <atomic>
 
 // The commands that touch ports. Each prints its results, a port's as soon as that port is
 // done, and gives the exit status (sysexits.h for what is not a port's own failure).
+
+// Opens the log the request names, if any; false, having said why, when it cannot.
+bool OpenLog(AuditLog& log, const Request& request, const Language& language);
 
 // ports: the ports named, or COM1 to COM12, their devices and states.
 int ListPorts(const Request& request);

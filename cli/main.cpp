@@ -4,6 +4,7 @@
 #include "cli/DescriptorLimit.h"
 #include "cli/HelpText.h"
 #include "cli/Interruption.h"
+#include "cli/LinkCommand.h"
 #include "cli/UsageError.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ int Run(const Request& request, const std::atomic<bool>& interrupted)
     case Command::Read:
     case Command::Write: return RunTasks(request, interrupted);
     case Command::Scan: return Scan(request, interrupted);
+    case Command::Link: return RunLink(request, interrupted);
     }
     return 0;
 }

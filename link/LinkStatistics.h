@@ -48,6 +48,8 @@ public:
     void arrived(const Arrival& arrival, Clock::time_point at);
 
     DirectionSummary summary() const;
+    // How many sequences have arrived intact so far.
+    std::size_t receivedCount() const { return m_seen.size(); }
 
 private:
     const std::size_t m_packetSize;
