@@ -1,6 +1,8 @@
 #include "cli/CommandTable.h"
 
-#include "cli/ConfigEdit.h"
+#include "cli/Commands.h"
+#include "cli/LinkCommand.h"
+#include "cli/edit/ConfigEdit.h"
 
 #include <algorithm>
 
@@ -36,9 +38,9 @@ QStringList WriteOptions()
 const std::vector<CommandInfo>& Commands()
 {
     static const std::vector<CommandInfo> kCommands{
-        {Command::Ports,
-         "ports",
+        {"ports",
          {"[PORT...] [OPTIONS]"},
+         Operands::PortsOrListed,
          "列出 COM1 到 COM12（或给出的串口）：各自指向的设备及其状态",
          "list COM1 to COM12, or the ports given: the device each leads to, and its state",
          "列出 COM1 到 COM12，或给出的串口：每个名称指向的设备，以及它是空闲、被占用、不存在、无权限、\n"
@@ -47,20 +49,22 @@ const std::vector<CommandInfo>& Commands()
          "free, busy, absent, no-permission, unusable or the system console. Each port that exists\n"
          "is opened and closed again at once; the system console only when it is named.",
          {"json"},
-         {{0, "列表已显示", "the list was shown"}, kUsageStatus, kOutputStatus}},
-        {Command::Read,
-         "read",
+         {{0, "列表已显示", "the list was shown"}, kUsageStatus, kOutputStatus},
+         ListPorts},
+        {"read",
          {"PORT... [OPTIONS]"},
+         Operands::Ports,
          "读取每个模块",
          "read each module",
          "读取每个模块，显示频段、信道、频率、串口类型、波特率、数据位、校验位、停止位和配置文本。",
          "Reads each module and shows its band, channel, frequency, interface type, baud rate, data\n"
          "bits, parity, stop bits and configuration text.",
          {"json", "log", "quiet", "timeout"},
-         kTaskStatuses},
-        {Command::Write,
-         "write",
+         kTaskStatuses,
+         ReadModules},
+        {"write",
          {"PORT... FIELD... [OPTIONS]", "--plan FILE [OPTIONS]"},
+         Operands::Ports,
          "读取每个模块，修改给出的字段，写入并回读",
          "read each module, change the fields given, write, read back",
          "读取每个模块，修改给出的字段（其余字段保持模块原值），写入后回读。只有模块确认了写入、\n"
@@ -70,10 +74,11 @@ const std::vector<CommandInfo>& Commands()
          "and the read-back equals what was written. With --plan each port's values come from a plan\n"
          "file.",
          WriteOptions(),
-         kTaskStatuses},
-        {Command::Scan,
-         "scan",
+         kTaskStatuses,
+         WriteModules},
+        {"scan",
          {"[PORT...] [OPTIONS]"},
+         Operands::PortsOrListed,
          "同时读取每个空闲串口，列出有模块响应的串口",
          "read every free port at once, list where a module answered",
          "同时读取给出的串口，或 COM1 到 COM12 中每个指向设备的串口（系统控制台除外），\n"
@@ -88,16 +93,18 @@ const std::vector<CommandInfo>& Commands()
           kDescriptorStatus,
           kLogStatus,
           kOutputStatus,
-          kSignalStatus}},
-        {Command::Link,
-         "link",
+          kSignalStatus},
+         Scan},
+        {"link",
          {"PORT PORT [OPTIONS]"},
+         Operands::TwoPorts,
          "在两个模块之间发送编号的数据包，测量链路",
          "send numbered packets between two modules and measure the link",
          "先读取两个模块；频段或信道不同时，说出两个频率并退出，不发送（--force 照样发送）。然后按\n"
          "各自模块的串口设置打开两个串口，从第一个向第二个发送带序号和校验的数据包（--both 时也反向），\n"
          "对每个方向报告：发送、收到、丢失、损坏、重复、乱序的包数，延迟（最小、中位、95 %、最大），\n"
-         "以及有效吞吐与较慢的串口和空中速率所定的上限之比。标准错误是终端时显示一行实时进度。",
+         "以及有效吞吐与较慢的串口和空中速率所定的上限之比。标准错误是终端时显示一行实时进度。\n"
+         "间隔长于模块断包时间的数据包，在空中各成一包。",
          "Reads both modules first; when their band or channel differ, names both frequencies and\n"
          "exits without sending (--force sends anyway). Then opens each port at its module's own\n"
          "UART settings and sends packets, each with a sequence number and a checksum, from the\n"
@@ -115,16 +122,18 @@ const std::vector<CommandInfo>& Commands()
           kUsageStatus,
           kLogStatus,
           kOutputStatus,
-          kSignalStatus}},
-        {Command::Help,
-         "help",
+          kSignalStatus},
+         RunLink},
+        {"help",
          {"[COMMAND]"},
+         Operands::Command,
          "显示某个命令的帮助",
          "show the help of a command",
          "显示命令的用法、选项和退出状态；不给命令时列出所有命令。",
          "Shows a command's usage, options and exit statuses; without a command, lists the commands.",
          {},
-         {{0, "帮助已显示", "the help was shown"}, kUsageStatus}},
+         {{0, "帮助已显示", "the help was shown"}, kUsageStatus},
+         ShowHelp},
     };
     return kCommands;
 }
@@ -165,7 +174,7 @@ const std::vector<OptionInfo>& Options()
         {"quiet", 'q', nullptr, "标准错误上不显示进度行", "no progress lines on standard error"},
         {"timeout", 0, "MS",
          "每一步等待模块回应的时间，10 到 60000 毫秒（默认 "
-         "1000）；\n模块回应慢时给大一些；link：最后一个包发出后等待的安静时间",
+         "1000）；\n模块回应慢时给大一些；link：最后一个包发出后线路可安静多久",
          "how long each step waits for the module's reply, 10 to 60000 ms\n(default 1000); more for slow modules; "
          "link: how long the line may\nstay quiet after the last packet"},
         {"count", 0, "N", "发送的数据包个数，1 到 1000000（默认 100）", "packets to send, 1 to 1000000 (default 100)"},
@@ -181,8 +190,8 @@ const std::vector<OptionInfo>& Options()
          "the modules' air rate in bits per second, for the goodput limit;\n0 for not known (default 9600)"},
         {"lang", 0, "zh|en", "消息的语言；默认取自 LC_ALL、LC_MESSAGES、LANG",
          "language of messages; by default from LC_ALL, LC_MESSAGES, LANG"},
-        {"help", 'h', nullptr, "显示帮助", "show the help"},
-        {"version", 'V', nullptr, "显示版本", "show the version"},
+        {"help", 'h', nullptr, "显示帮助", "show the help", ShowHelp},
+        {"version", 'V', nullptr, "显示版本", "show the version", ShowVersion},
     };
     return kOptions;
 }

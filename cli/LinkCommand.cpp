@@ -1,14 +1,14 @@
 #include "cli/LinkCommand.h"
 
 #include "cli/Commands.h"
-#include "cli/Console.h"
-#include "cli/JsonOutput.h"
-#include "cli/LinkOutput.h"
-#include "cli/LinkRun.h"
-#include "cli/ParallelRun.h"
-#include "cli/PortJob.h"
-#include "cli/ResultMessage.h"
 #include "cli/Shown.h"
+#include "cli/report/Console.h"
+#include "cli/report/JsonOutput.h"
+#include "cli/report/LinkOutput.h"
+#include "cli/report/ResultMessage.h"
+#include "cli/run/LinkRun.h"
+#include "cli/run/ParallelRun.h"
+#include "cli/run/PortJob.h"
 #include "config/ModuleUart.h"
 
 #include <sysexits.h>

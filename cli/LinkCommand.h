@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Arguments.h"
+#include "cli/request/Arguments.h"
 
 #include <atomic>
 

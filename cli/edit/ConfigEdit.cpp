@@ -1,0 +1,198 @@
+#include "cli/edit/ConfigEdit.h"
+
+#include "cli/Shown.h"
+#include "cli/UsageError.h"
+#include "cli/edit/ConfigFields.h"
+#include "config/BandTable.h"
+#include "config/HexCodec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+// A channel given without a band must exist in whichever band the module is on.
+int ChannelsInEveryBand()
+{
+    int highest = 255;
+    for (const BandInfo& band : g_bandTable)
+        highest = std::min<int>(highest, band.highestChannel);
+    return highest;
+}
+
+const CodedField* FieldOfOption(const QString& option)
+{
+    for (const CodedField& field : CodedFields()) {
+        if (option == QLatin1String(field.option))
+            return &field;
+    }
+    return nullptr;
+}
+
+// Throws unless the channel is one of the band's (an entry of the band list).
+void CheckChannel(int channel, int bandEntry, const QString& where, const Language& language)
+{
+    const BandInfo& band = g_bandTable[static_cast<std::size_t>(bandEntry)];
+    if (ClampChannel(band, channel) != channel)
+        FailAt(
+            where,
+            language
+                .pick("信道 %1 不在 %2 频段内；可用：%3 到 %4", "channel %1 is outside the %2 band; allowed: %3 to %4")
+                .arg(channel)
+                .arg(BandField().names[bandEntry])
+                .arg(band.lowestChannel)
+                .arg(band.highestChannel),
+            language);
+}
+
+QString BandRanges()
+{
+    QStringList ranges;
+    for (const BandInfo& band : g_bandTable) {
+        ranges << QStringLiteral("%1–%2 MHz")
+                      .arg(FrequencyDigits(ChannelFrequency(band, band.lowestChannel)),
+                           FrequencyDigits(ChannelFrequency(band, band.highestChannel)));
+    }
+    return ranges.join(QLatin1String(", "));
+}
+
+} // namespace
+
+const QStringList& ConfigEdit::optionNames()
+{
+    static const QStringList kNames{"band",      "channel", "mhz",       "type", "baud",
+                                    "data-bits", "parity",  "stop-bits", "text"};
+    return kNames;
+}
+
+void ConfigEdit::set(const QString& option, const QString& value, const QString& where, const Language& language)
+{
+    if (option == QLatin1String("channel")) {
+        bool number = false;
+        const int channel = value.toInt(&number);
+        if (!number || channel < 0 || channel > 255)
+            FailAt(where,
+                   language
+                       .pick("“%1”不是信道号；可用：0 到 255（视频段而定）",
+                             "“%1” is not a channel number; allowed: 0 to 255, as the band has them")
+                       .arg(Shown(value)),
+                   language);
+        m_bytes[ChannelField] = static_cast<std::uint8_t>(channel);
+    } else if (option == QLatin1String("mhz")) {
+        setFrequency(value, where, language);
+    } else if (option == QLatin1String("text")) {
+        setText(value, where, language);
+    } else {
+        setCoded(option, value, where, language);
+    }
+    m_given << option;
+}
+
+void ConfigEdit::setCoded(const QString& option, const QString& value, const QString& where, const Language& language)
+{
+    const CodedField& field = *FieldOfOption(option);
+    const std::optional<int> entry = EntryNamed(field, value);
+    if (!entry)
+        FailAt(where,
+               language.pick("未知的%1“%2”；可用：%3", "unknown %1 “%2”; allowed: %3")
+                   .arg(language.pick(field.chineseLabel, field.englishLabel), Shown(value),
+                        field.names.join(QLatin1String(", "))),
+               language);
+    m_bytes[field.field] = CodeForEntry(field.codes, *entry);
+}
+
+// The band and channel whose frequency lies within half a step of the one asked for.
+void ConfigEdit::setFrequency(const QString& value, const QString& where, const Language& language)
+{
+    bool number = false;
+    const double megahertz = value.toDouble(&number);
+    if (const std::optional<BandChannel> found = number ? ChannelAt(megahertz) : std::nullopt) {
+        m_bytes[BandCodeField] = CodeForEntry(g_bandCodes, static_cast<int>(found->band));
+        m_bytes[ChannelField] = static_cast<std::uint8_t>(found->channel);
+        return;
+    }
+    FailAt(where,
+           language
+               .pick("“%1”不是信道频率；可用：%2，步进 %3 MHz",
+                     "“%1” is not a channel frequency; allowed: %2, in steps of %3 MHz")
+               .arg(Shown(value), BandRanges(), QString::number(kChannelStep, 'f', 4)),
+           language);
+}
+
+void ConfigEdit::setText(const QString& value, const QString& where, const Language& language)
+{
+    const bool hex = value.size() == kConfigTextLength && std::all_of(value.begin(), value.end(), [](QChar c) {
+                         return c.unicode() < 128 && std::isxdigit(c.unicode());
+                     });
+    if (!hex)
+        FailAt(where,
+               language.pick("“%1”不是 14 位十六进制数字（0-9、A-F）", "“%1” is not 14 hexadecimal digits (0-9, A-F)")
+                   .arg(Shown(value)),
+               language);
+    ModuleConfig config{};
+    HexToBytes(value.toStdString(), config, kConfigTextLength);
+    // Every code must stand for an entry, as if each field had been given by name.
+    const std::optional<ConfigField> wrong = FieldStandingForNothing(config);
+    if (wrong == ChannelField) {
+        CheckChannel(config[ChannelField], *EntryWithCode(BandField(), config[BandCodeField]), where, language);
+    } else if (wrong) {
+        const CodedField& field = *CodedFieldOf(*wrong);
+        QStringList codes;
+        for (int entry = 0; entry < field.names.size(); ++entry)
+            codes << QStringLiteral("%1=%2")
+                         .arg(CodeForEntry(field.codes, entry), 2, 16, QLatin1Char('0'))
+                         .arg(field.names[entry]);
+        FailAt(where,
+               language.pick("%1代码 %2 无效；可用：%3", "%1 code %2 stands for nothing; allowed: %3")
+                   .arg(language.pick(field.chineseLabel, field.englishLabel))
+                   .arg(config[field.field], 2, 16, QLatin1Char('0'))
+                   .arg(codes.join(QLatin1String(", "))),
+               language);
+    }
+    std::copy(config.begin(), config.end(), m_bytes.begin());
+}
+
+void ConfigEdit::check(const QString& where, const Language& language) const
+{
+    const auto given = [this](const char* option) { return m_given.contains(QLatin1String(option)); };
+    if (given("text") && m_given.size() > 1)
+        FailAt(where,
+               language.pick("--text 给出全部七个字节：请单独使用，或只用字段选项",
+                             "--text gives all seven bytes: give it alone, or give field options"),
+               language);
+    if (given("mhz") && (given("band") || given("channel")))
+        FailAt(where,
+               language.pick("--mhz 已选定频段和信道：不要再给 --band 或 --channel",
+                             "--mhz picks the band and the channel: give it without --band and --channel"),
+               language);
+    if (given("band") && !given("channel"))
+        FailAt(where,
+               language.pick("--band 需要 --channel（或改用 --mhz）：模块现在的信道未必在新频段内",
+                             "--band needs --channel (or give --mhz): the module's channel may not be in the new band"),
+               language);
+    if (!given("channel"))
+        return;
+    const int channel = *m_bytes[ChannelField];
+    if (given("band")) {
+        CheckChannel(channel, EntryForCode(g_bandCodes, *m_bytes[BandCodeField]), where, language);
+    } else if (channel > ChannelsInEveryBand()) {
+        FailAt(where,
+               language
+                   .pick("信道 %1 并非每个频段都有；不给 --band 时可用：0 到 %2",
+                         "channel %1 is not in every band; allowed without --band: 0 to %2")
+                   .arg(channel)
+                   .arg(ChannelsInEveryBand()),
+               language);
+    }
+}
+
+ModuleConfig ConfigEdit::applyTo(const ModuleConfig& held) const
+{
+    ModuleConfig config = held;
+    for (std::size_t i = 0; i < config.size(); ++i) {
+        if (m_bytes[i])
+            config[i] = *m_bytes[i];
+    }
+    return config;
+}
