@@ -238,8 +238,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (i + 1 == arguments.size()) {
             commandLine.error = "'" + argument + "' needs a value (" + option->valueName + ")";
         } else if (const std::string& value = arguments[++i]; !Take(*option, value)) {
-            commandLine.error
-                = "bad value '" + value + "' for '" + argument + "': " + option->valueName + ", " + option->help;
+            std::string help = option->help;
+            std::replace(help.begin(), help.end(), '\n', ' ');
+            commandLine.error = "bad value '" + value + "' for '" + argument + "': " + option->valueName + ", " + help;
         }
     }
     return commandLine;
