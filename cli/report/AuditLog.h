@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/Language.h"
 #include "cli/run/PortResult.h"
+#include "texts/Language.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ public:
     // has it at once. False when that fails.
     bool append(const PortResult& result);
     // Why the last open or append failed.
-    QString errorText(const Language& language) const;
+    QString errorText(Language language) const;
 
 private:
     int m_fd = -1;

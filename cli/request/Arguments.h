@@ -21,7 +21,7 @@ struct Request {
     bool quiet = false; // no progress lines
     QString logPath;    // empty: no log
     std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout;
-    bool chinese = false;
+    Language language = Language::English;
 };
 
 // Reads the command line as QCoreApplication gives it, program name first, and a plan file
