@@ -1,7 +1,8 @@
 // The module exchanges over a line that answers whatever the input says. The first byte
-// picks the exchange (the window's or the checked one; read or write), the next seven the
-// record a write sends. The rest is what the line gives, a read at a time: a byte, or,
-// after the escape byte FE, empty reads (FE FE is the byte FE itself).
+// picks the exchange (the window's or the checked one; read or write; the reply timeout;
+// what the checked write knows of the line), the next seven the record a write sends. The
+// rest is what the line gives, a read at a time: a byte, or, after the escape byte FE,
+// empty reads (FE FE is the byte FE itself).
 //
 // Besides not crashing: an exchange that reports success took a whole reply, the last one
 // it collected, and reports the record that reply holds; a write that succeeds had its
@@ -68,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool write = (choice & 2) != 0;
     // A short timeout now and then, so that the empty reads can use it up.
     const std::chrono::milliseconds timeout = (choice & 4) != 0 ? std::chrono::milliseconds(150) : kDefaultReplyTimeout;
+    const LineHistory history = (choice & 8) != 0 ? LineHistory::ReplyJustEnded : LineHistory::Unknown;
     ExchangeResult result;
     if (checked)
-        result = write ? WriteConfigChecked(link, config, timeout) : ReadConfigChecked(link, timeout);
+        result = write ? WriteConfigChecked(link, config, timeout, history) : ReadConfigChecked(link, timeout);
     else
         result = write ? WriteModuleConfig(link, config) : ReadModuleConfig(link);
 
