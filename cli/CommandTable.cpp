@@ -1,6 +1,7 @@
 #include "cli/CommandTable.h"
 
-#include "cli/ConfigEdit.h"
+#include "cli/Commands.h"
+#include "cli/edit/ConfigEdit.h"
 
 #include <algorithm>
 
@@ -36,9 +37,9 @@ QStringList WriteOptions()
 const std::vector<CommandInfo>& Commands()
 {
     static const std::vector<CommandInfo> kCommands{
-        {Command::Ports,
-         "ports",
+        {"ports",
          {"[PORT...] [OPTIONS]"},
+         Operands::PortsOrListed,
          "列出 COM1 到 COM12（或给出的串口）：各自指向的设备及其状态",
          "list COM1 to COM12, or the ports given: the device each leads to, and its state",
          "列出 COM1 到 COM12，或给出的串口：每个名称指向的设备，以及它是空闲、被占用、不存在、无权限、\n"
@@ -47,20 +48,22 @@ const std::vector<CommandInfo>& Commands()
          "free, busy, absent, no-permission, unusable or the system console. Each port that exists\n"
          "is opened and closed again at once; the system console only when it is named.",
          {"json"},
-         {{0, "列表已显示", "the list was shown"}, kUsageStatus, kOutputStatus}},
-        {Command::Read,
-         "read",
+         {{0, "列表已显示", "the list was shown"}, kUsageStatus, kOutputStatus},
+         ListPorts},
+        {"read",
          {"PORT... [OPTIONS]"},
+         Operands::Ports,
          "读取每个模块",
          "read each module",
          "读取每个模块，显示频段、信道、频率、串口类型、波特率、数据位、校验位、停止位和配置文本。",
          "Reads each module and shows its band, channel, frequency, interface type, baud rate, data\n"
          "bits, parity, stop bits and configuration text.",
          {"json", "log", "quiet", "timeout"},
-         kTaskStatuses},
-        {Command::Write,
-         "write",
+         kTaskStatuses,
+         ReadModules},
+        {"write",
          {"PORT... FIELD... [OPTIONS]", "--plan FILE [OPTIONS]"},
+         Operands::Ports,
          "读取每个模块，修改给出的字段，写入并回读",
          "read each module, change the fields given, write, read back",
          "读取每个模块，修改给出的字段（其余字段保持模块原值），写入后回读。只有模块确认了写入、\n"
@@ -70,10 +73,11 @@ const std::vector<CommandInfo>& Commands()
          "and the read-back equals what was written. With --plan each port's values come from a plan\n"
          "file.",
          WriteOptions(),
-         kTaskStatuses},
-        {Command::Scan,
-         "scan",
+         kTaskStatuses,
+         WriteModules},
+        {"scan",
          {"[PORT...] [OPTIONS]"},
+         Operands::PortsOrListed,
          "同时读取每个空闲串口，列出有模块响应的串口",
          "read every free port at once, list where a module answered",
          "同时读取给出的串口，或 COM1 到 COM12 中每个指向设备的串口（系统控制台除外），\n"
@@ -88,16 +92,18 @@ const std::vector<CommandInfo>& Commands()
           kDescriptorStatus,
           kLogStatus,
           kOutputStatus,
-          kSignalStatus}},
-        {Command::Help,
-         "help",
+          kSignalStatus},
+         Scan},
+        {"help",
          {"[COMMAND]"},
+         Operands::Command,
          "显示某个命令的帮助",
          "show the help of a command",
          "显示命令的用法、选项和退出状态；不给命令时列出所有命令。",
          "Shows a command's usage, options and exit statuses; without a command, lists the commands.",
          {},
-         {{0, "帮助已显示", "the help was shown"}, kUsageStatus}},
+         {{0, "帮助已显示", "the help was shown"}, kUsageStatus},
+         ShowHelp},
     };
     return kCommands;
 }
@@ -140,8 +146,8 @@ const std::vector<OptionInfo>& Options()
          "how long each step waits for the module's reply, 10 to 60000 ms\n(default 1000); more for slow modules"},
         {"lang", 0, "zh|en", "消息的语言；默认取自 LC_ALL、LC_MESSAGES、LANG",
          "language of messages; by default from LC_ALL, LC_MESSAGES, LANG"},
-        {"help", 'h', nullptr, "显示帮助", "show the help"},
-        {"version", 'V', nullptr, "显示版本", "show the version"},
+        {"help", 'h', nullptr, "显示帮助", "show the help", ShowHelp},
+        {"version", 'V', nullptr, "显示版本", "show the version", ShowVersion},
     };
     return kOptions;
 }

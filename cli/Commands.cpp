@@ -1,17 +1,19 @@
 #include "cli/Commands.h"
 
-#include "cli/AuditLog.h"
-#include "cli/Console.h"
-#include "cli/DescriptorLimit.h"
-#include "cli/HumanOutput.h"
-#include "cli/JsonOutput.h"
-#include "cli/ParallelRun.h"
-#include "cli/PortJob.h"
-#include "cli/PortSurvey.h"
+#include "cli/HelpText.h"
 #include "cli/Shown.h"
+#include "cli/report/AuditLog.h"
+#include "cli/report/Console.h"
+#include "cli/report/HumanOutput.h"
+#include "cli/report/JsonOutput.h"
+#include "cli/run/DescriptorLimit.h"
+#include "cli/run/ParallelRun.h"
+#include "cli/run/PortJob.h"
+#include "cli/run/PortSurvey.h"
 #include "serial/PortLocation.h"
 #include "serial/SystemConsole.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <sysexits.h>
@@ -123,9 +125,26 @@ LookAround PortsToLookAt(const Request& request)
     return look;
 }
 
+// Every port of the request at once, each logged as it finishes.
+int RunTasks(const Request& request, Operation operation, const std::atomic<bool>& interrupted)
+{
+    const Language language(request.chinese);
+    AuditLog log;
+    if (!OpenLog(log, request, language))
+        return EX_CANTCREAT;
+    if (!DescriptorsSuffice(request.tasks.size(), language))
+        return EX_OSERR;
+    ResultPrinter printer(request.json, language);
+    bool logFailed = false;
+    const std::vector<PortResult> results
+        = RunAll(request.tasks, operation, request, interrupted,
+                 RecordEachPort(log, printer, request, language, logFailed, [](const PortResult&) { return true; }));
+    return logFailed ? EX_IOERR : ExitStatus(results);
+}
+
 } // namespace
 
-int ListPorts(const Request& request)
+int ListPorts(const Request& request, const std::atomic<bool>& /*interrupted*/)
 {
     const LookAround look = PortsToLookAt(request);
     const std::vector<PortStatus> statuses = SurveyPorts(look.ports, look.leftAlone);
@@ -138,23 +157,14 @@ int ListPorts(const Request& request)
     return 0;
 }
 
-int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
+int ReadModules(const Request& request, const std::atomic<bool>& interrupted)
 {
-    const Language language(request.chinese);
-    AuditLog log;
-    if (!OpenLog(log, request, language))
-        return EX_CANTCREAT;
-    if (!DescriptorsSuffice(request.tasks.size(), language))
-        return EX_OSERR;
-    Operation operation = Operation::Read;
-    if (request.command == Command::Write)
-        operation = request.dryRun ? Operation::DryRun : Operation::Write;
-    ResultPrinter printer(request.json, language);
-    bool logFailed = false;
-    const std::vector<PortResult> results
-        = RunAll(request.tasks, operation, request, interrupted,
-                 RecordEachPort(log, printer, request, language, logFailed, [](const PortResult&) { return true; }));
-    return logFailed ? EX_IOERR : ExitStatus(results);
+    return RunTasks(request, Operation::Read, interrupted);
+}
+
+int WriteModules(const Request& request, const std::atomic<bool>& interrupted)
+{
+    return RunTasks(request, request.dryRun ? Operation::DryRun : Operation::Write, interrupted);
 }
 
 int Scan(const Request& request, const std::atomic<bool>& interrupted)
@@ -198,4 +208,16 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
     if (logFailed)
         return EX_IOERR;
     return answered ? 0 : 1;
+}
+
+int ShowHelp(const Request& request, const std::atomic<bool>& /*interrupted*/)
+{
+    PrintOut(HelpText(request.helpTopic, Language(request.chinese)));
+    return 0;
+}
+
+int ShowVersion(const Request& /*request*/, const std::atomic<bool>& /*interrupted*/)
+{
+    PrintOut(QStringLiteral("tavrin-cli %1\n").arg(QCoreApplication::applicationVersion()));
+    return 0;
 }

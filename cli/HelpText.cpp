@@ -1,7 +1,7 @@
 #include "cli/HelpText.h"
 
-#include "cli/ConfigEdit.h"
-#include "cli/TextWidth.h"
+#include "cli/edit/ConfigEdit.h"
+#include "cli/report/TextWidth.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ QString CommandHelp(const CommandInfo& command, const Language& language)
         usages << QLatin1String(command.name) + QLatin1Char(' ') + usage;
     QString text = UsageLines(usages, language) + QLatin1Char('\n')
         + language.pick(command.chineseDescription, command.englishDescription) + QLatin1Char('\n');
-    if (command.usages.join(QLatin1Char(' ')).contains(QLatin1String("PORT")))
+    if (command.operands != Operands::Command)
         text += QLatin1Char('\n') + PortsParagraph(language);
 
     QStringList fields;

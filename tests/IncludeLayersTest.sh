@@ -13,6 +13,12 @@ declare -A allowed=(
   [app]="app config serial terminal resources"
   [sim]="sim config serial"
   [cli]="cli config serial app/Messages.h"
+  # Within cli/, the concerns stand on one another in this order; the top of cli/ holds
+  # what they all share and the commands that tie them together.
+  [cli/edit]="cli/edit cli/Language.h cli/Shown.h cli/UsageError.h config"
+  [cli/request]="cli/request cli/edit cli/CommandTable.h cli/Language.h cli/Shown.h cli/UsageError.h config serial"
+  [cli/run]="cli/run cli/request cli/edit cli/Language.h config serial"
+  [cli/report]="cli/report cli/run cli/edit cli/Language.h cli/Shown.h config app/Messages.h"
 )
 
 status=0

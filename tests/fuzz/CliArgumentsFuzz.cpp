@@ -4,11 +4,25 @@
 //
 // Besides not crashing: a command line is either taken whole or refused with a usage
 // error that says why; one that is taken asks for something the program can do.
-#include "cli/Arguments.h"
 #include "cli/UsageError.h"
+#include "cli/request/Arguments.h"
 #include "tests/fuzz/PropertyCheck.h"
 
 #include <QTemporaryDir>
+
+namespace {
+
+// The command whose run a request asks for; none for --version's.
+const CommandInfo* CommandRunBy(CommandRun run)
+{
+    for (const CommandInfo& command : Commands()) {
+        if (command.run == run)
+            return &command;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -34,11 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Request request = ParseArguments(arguments, interrupted);
         PROPERTY(request.replyTimeout >= std::chrono::milliseconds(10)
                  && request.replyTimeout <= std::chrono::seconds(60));
-        if (request.command == Command::Read || request.command == Command::Write)
+        const CommandInfo* command = CommandRunBy(request.run);
+        if (command != nullptr && command->operands == Operands::Ports)
             PROPERTY(!request.tasks.empty());
+        const bool write = command != nullptr && command->name == QLatin1String("write");
         for (const PortTask& task : request.tasks) {
             PROPERTY(!task.port.isEmpty());
-            PROPERTY(task.edit.isEmpty() == (request.command != Command::Write));
+            PROPERTY(task.edit.isEmpty() == !write);
         }
     } catch (const UsageError& error) {
         PROPERTY(!error.text.isEmpty() && error.status == EX_USAGE);

@@ -3,9 +3,9 @@
 // Besides not crashing: a plan that is taken has a task for every row, each naming a port
 // of its own and something to write; and the comma-separated reader hands over the same
 // records whether the text comes whole or in two pieces, as it does from a pipe.
-#include "cli/CsvReader.h"
-#include "cli/PlanFile.h"
 #include "cli/UsageError.h"
+#include "cli/request/CsvReader.h"
+#include "cli/request/PlanFile.h"
 #include "tests/fuzz/PropertyCheck.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "cli/HumanOutput.h"
+#include "cli/report/HumanOutput.h"
 
-#include "cli/ConfigFields.h"
-#include "cli/ResultMessage.h"
 #include "cli/Shown.h"
-#include "cli/TextWidth.h"
+#include "cli/edit/ConfigFields.h"
+#include "cli/report/ResultMessage.h"
+#include "cli/report/TextWidth.h"
 #include "config/HexCodec.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Language.h"
-#include "cli/PortTask.h"
+#include "cli/request/PortTask.h"
 
 #include <atomic>
 #include <cstddef>

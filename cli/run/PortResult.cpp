@@ -1,6 +1,6 @@
-#include "cli/PortResult.h"
+#include "cli/run/PortResult.h"
 
-#include "cli/ConfigFields.h"
+#include "cli/edit/ConfigFields.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "cli/PortJob.h"
+#include "cli/run/PortJob.h"
 
-#include "cli/ConfigFields.h"
-#include "cli/InterruptibleLink.h"
+#include "cli/edit/ConfigFields.h"
+#include "cli/run/InterruptibleLink.h"
 #include "serial/Port.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/PortResult.h"
-#include "cli/PortTask.h"
+#include "cli/request/PortTask.h"
+#include "cli/run/PortResult.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/Language.h"
-#include "cli/PortResult.h"
-#include "cli/PortSurvey.h"
+#include "cli/run/PortResult.h"
+#include "cli/run/PortSurvey.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "cli/PortSurvey.h"
+#include "cli/run/PortSurvey.h"
 
 #include "serial/Port.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CommandTable.h"
-#include "cli/PortTask.h"
+#include "cli/request/PortTask.h"
 #include "config/CheckedExchange.h"
 
 #include <QStringList>
@@ -11,7 +11,7 @@
 
 // What the command line asks for, checked whole: nothing in it is wrong for any port.
 struct Request {
-    Command command = Command::Help;
+    CommandRun run = nullptr;               // the command's, or --version's
     const CommandInfo* helpTopic = nullptr; // help: the command to tell of; nullptr for all
     // The ports, each with what to change (nothing but for write); for ports and scan,
     // none at all stands for COM1 to COM12.

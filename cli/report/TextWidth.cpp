@@ -1,4 +1,4 @@
-#include "cli/TextWidth.h"
+#include "cli/report/TextWidth.h"
 
 #include <QList>
 

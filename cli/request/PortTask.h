@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ConfigEdit.h"
+#include "cli/edit/ConfigEdit.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "cli/Arguments.h"
+#include "cli/request/Arguments.h"
 
-#include "cli/PlanFile.h"
-#include "cli/PortArgument.h"
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
+#include "cli/request/PlanFile.h"
+#include "cli/request/PortArgument.h"
 
 #include <algorithm>
 #include <map>
@@ -196,14 +196,22 @@ ConfigEdit EditFromOptions(const GivenWords& given, const Language& language)
     return edit;
 }
 
-std::vector<PortTask> TasksFromCommandLine(const GivenWords& given, Command command, const Language& language)
+// Whether the command changes what a module holds: it takes the options that make an edit.
+bool TakesEdit(const CommandInfo& command)
+{
+    return std::any_of(ConfigEdit::optionNames().begin(), ConfigEdit::optionNames().end(),
+                       [&command](const QString& option) { return command.options.contains(option); });
+}
+
+std::vector<PortTask> TasksFromCommandLine(const GivenWords& given, const CommandInfo& command,
+                                           const Language& language)
 {
     if (given.words.isEmpty())
         FailAt(QString(),
                language.pick("没有给出串口；可用：COM1 到 COM12，或 /dev 下的设备路径",
                              "no port given; allowed: COM1 to COM12, or device paths under /dev"),
                language);
-    const ConfigEdit edit = command == Command::Write ? EditFromOptions(given, language) : ConfigEdit();
+    const ConfigEdit edit = TakesEdit(command) ? EditFromOptions(given, language) : ConfigEdit();
     std::vector<PortTask> tasks;
     DistinctPorts ports;
     for (const QString& word : given.words) {
@@ -239,18 +247,18 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
 
     Request request;
     request.chinese = language.chinese();
-    if (given.has(QStringLiteral("help"))) {
-        request.helpTopic = command;
-        return request;
-    }
-    if (given.has(QStringLiteral("version"))) {
-        request.command = Command::Version;
-        return request;
+    // --help before --version, as the table lists them; help tells of the command given.
+    for (const OptionInfo& option : Options()) {
+        if (option.run != nullptr && given.has(QLatin1String(option.name))) {
+            request.run = option.run;
+            request.helpTopic = command;
+            return request;
+        }
     }
     if (command == nullptr)
         FailAt(QString(), language.pick("没有给出命令；可用：%1", "no command given; allowed: %1").arg(CommandNames()),
                language);
-    request.command = command->command;
+    request.run = command->run;
     CheckOptionsFit(given, *command, language);
     request.json = given.has(QStringLiteral("json"));
     request.dryRun = given.has(QStringLiteral("dry-run"));
@@ -260,16 +268,16 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
         FailAt(QStringLiteral("--log"), language.pick("没有给出文件", "no file given"), language);
     request.replyTimeout = ReplyTimeout(given, language);
 
-    if (request.command == Command::Help) {
-        request.helpTopic = HelpTopic(given.words, language);
-    } else if (request.command == Command::Ports || request.command == Command::Scan) {
-        // Without ports these look at COM1 to COM12.
+    switch (command->operands) {
+    case Operands::Command: request.helpTopic = HelpTopic(given.words, language); break;
+    case Operands::PortsOrListed:
         if (!given.words.isEmpty())
-            request.tasks = TasksFromCommandLine(given, request.command, language);
-    } else if (given.has(QStringLiteral("plan"))) {
-        request.tasks = TasksFromPlan(given, language, interrupted);
-    } else {
-        request.tasks = TasksFromCommandLine(given, request.command, language);
+            request.tasks = TasksFromCommandLine(given, *command, language);
+        break;
+    case Operands::Ports:
+        request.tasks = given.has(QStringLiteral("plan")) ? TasksFromPlan(given, language, interrupted)
+                                                          : TasksFromCommandLine(given, *command, language);
+        break;
     }
     return request;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Language.h"
-#include "cli/PortResult.h"
+#include "cli/run/PortResult.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "cli/PlanFile.h"
+#include "cli/request/PlanFile.h"
 
-#include "cli/CsvReader.h"
-#include "cli/PlanInput.h"
-#include "cli/PortArgument.h"
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
+#include "cli/request/CsvReader.h"
+#include "cli/request/PlanInput.h"
+#include "cli/request/PortArgument.h"
 
 namespace {
 

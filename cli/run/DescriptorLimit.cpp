@@ -1,4 +1,4 @@
-#include "cli/DescriptorLimit.h"
+#include "cli/run/DescriptorLimit.h"
 
 #include <cerrno>
 #include <fcntl.h>

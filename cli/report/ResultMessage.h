@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Language.h"
-#include "cli/PortResult.h"
+#include "cli/run/PortResult.h"
 
 // What a port's result says to a person, in sentences: what happened, at which step, what
 // came from the module when that tells something, and what became of a write.

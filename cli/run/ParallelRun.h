@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/PortResult.h"
+#include "cli/run/PortResult.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "cli/JsonOutput.h"
+#include "cli/report/JsonOutput.h"
 
-#include "cli/ConfigFields.h"
-#include "cli/ResultMessage.h"
+#include "cli/edit/ConfigFields.h"
+#include "cli/report/ResultMessage.h"
 #include "config/HexCodec.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "cli/Console.h"
+#include "cli/report/Console.h"
 
 #include <cerrno>
 #include <cstdio>

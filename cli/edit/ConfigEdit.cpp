@@ -1,8 +1,8 @@
-#include "cli/ConfigEdit.h"
+#include "cli/edit/ConfigEdit.h"
 
-#include "cli/ConfigFields.h"
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
+#include "cli/edit/ConfigFields.h"
 #include "config/BandTable.h"
 #include "config/HexCodec.h"
 

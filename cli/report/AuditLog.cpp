@@ -1,6 +1,6 @@
-#include "cli/AuditLog.h"
+#include "cli/report/AuditLog.h"
 
-#include "cli/JsonOutput.h"
+#include "cli/report/JsonOutput.h"
 #include "config/HexCodec.h"
 
 #include <QDateTime>

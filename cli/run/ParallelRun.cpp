@@ -1,4 +1,4 @@
-#include "cli/ParallelRun.h"
+#include "cli/run/ParallelRun.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "cli/PortArgument.h"
+#include "cli/request/PortArgument.h"
 
 #include "cli/Shown.h"
 #include "cli/UsageError.h"

@@ -1,4 +1,4 @@
-#include "cli/CsvReader.h"
+#include "cli/request/CsvReader.h"
 
 #include "cli/Shown.h"
 #include "cli/UsageError.h"

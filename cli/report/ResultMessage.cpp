@@ -1,8 +1,8 @@
-#include "cli/ResultMessage.h"
+#include "cli/report/ResultMessage.h"
 
 #include "app/Messages.h"
-#include "cli/ConfigFields.h"
 #include "cli/Shown.h"
+#include "cli/edit/ConfigFields.h"
 #include "config/HexCodec.h"
 #include "config/ModuleFrames.h"
 

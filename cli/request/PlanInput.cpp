@@ -1,4 +1,4 @@
-#include "cli/PlanInput.h"
+#include "cli/request/PlanInput.h"
 
 #include "cli/UsageError.h"
 

@@ -1,4 +1,4 @@
-#include "cli/Interruption.h"
+#include "cli/run/Interruption.h"
 
 #include <csignal>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "cli/ConfigFields.h"
+#include "cli/edit/ConfigFields.h"
 
 namespace {
 
