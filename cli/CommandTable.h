@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/Text.h"
+
 #include <QStringList>
 
 #include <atomic>
@@ -24,16 +26,14 @@ struct OptionInfo {
     const char* name;      // without dashes: "dry-run"
     char shortName;        // 'n' for -n; 0 for none
     const char* valueName; // "FILE"; nullptr for a switch
-    const char* chineseHelp;
-    const char* englishHelp;
+    Text help;
     CommandRun run = nullptr; // --help and --version: what runs in place of the command
 };
 
 // What an exit status means after a command.
 struct ExitStatusInfo {
     int status;
-    const char* chinese;
-    const char* english;
+    Text meaning;
 };
 
 // A command: its name, what it takes, its help and what runs it. The parser, the help, the
@@ -43,10 +43,8 @@ struct CommandInfo {
     const char* name;
     QStringList usages; // what follows "tavrin-cli NAME", one line per form
     Operands operands;
-    const char* chineseSummary;
-    const char* englishSummary;
-    const char* chineseDescription;
-    const char* englishDescription;
+    Text summary;        // its line in the list of commands
+    Text description;    // its paragraph in its own help
     QStringList options; // besides the ones every command takes
     std::vector<ExitStatusInfo> exitStatuses;
     CommandRun run;

@@ -12,6 +12,7 @@
 #include "cli/run/PortSurvey.h"
 #include "serial/PortLocation.h"
 #include "serial/SystemConsole.h"
+#include "texts/CommandLineTexts.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -34,7 +35,7 @@ std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation ope
         jobs.push_back([&task, operation, &request, &interrupted] {
             return RunPortJob(task, operation, request.replyTimeout, interrupted);
         });
-    const Language language(request.chinese);
+    const Language language = request.language;
     const bool progress = !request.quiet && tasks.size() > 1 && isatty(STDERR_FILENO);
     int count = 0;
     return RunAtOnce(jobs, [&](const PortResult& result) {
@@ -50,7 +51,7 @@ std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation ope
 // a blank line between blocks.
 class ResultPrinter {
 public:
-    ResultPrinter(bool json, const Language& language)
+    ResultPrinter(bool json, Language language)
         : m_json(json)
         , m_language(language)
     {
@@ -66,12 +67,12 @@ public:
 
 private:
     const bool m_json;
-    const Language& m_language;
+    const Language m_language;
     int m_printed = 0;
 };
 
 // Whether the ports can all be worked on at once; says why not on standard error.
-bool DescriptorsSuffice(std::size_t ports, const Language& language)
+bool DescriptorsSuffice(std::size_t ports, Language language)
 {
     const std::optional<QString> shortage = DescriptorShortage(ports, language);
     if (shortage)
@@ -83,13 +84,12 @@ bool DescriptorsSuffice(std::size_t ports, const Language& language)
 // port finishes: a run cut short still leaves its trail. A line that cannot be logged sets
 // failed, and is told once; only results that pass print do.
 std::function<void(const PortResult&)> RecordEachPort(AuditLog& log, ResultPrinter& printer, const Request& request,
-                                                      const Language& language, bool& failed,
+                                                      Language language, bool& failed,
                                                       const std::function<bool(const PortResult&)>& print)
 {
     return [&log, &printer, &request, &language, &failed, print](const PortResult& result) {
         if (!request.logPath.isEmpty() && !log.append(result) && !std::exchange(failed, true))
-            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                           .arg(log.errorText(language)));
+            PrintError(kCannotWriteLog.in(language).arg(log.errorText(language)));
         if (print(result))
             printer.print(result);
     };
@@ -118,7 +118,7 @@ LookAround PortsToLookAt(const Request& request)
 // Every port of the request at once, each logged as it finishes.
 int RunTasks(const Request& request, Operation operation, const std::atomic<bool>& interrupted)
 {
-    const Language language(request.chinese);
+    const Language language = request.language;
     AuditLog log;
     if (!OpenLog(log, request, language))
         return EX_CANTCREAT;
@@ -134,12 +134,11 @@ int RunTasks(const Request& request, Operation operation, const std::atomic<bool
 
 } // namespace
 
-bool OpenLog(AuditLog& log, const Request& request, const Language& language)
+bool OpenLog(AuditLog& log, const Request& request, Language language)
 {
     if (request.logPath.isEmpty() || log.open(request.logPath))
         return true;
-    PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
-                   .arg(Shown(request.logPath), log.errorText(language)));
+    PrintError(kCannotOpenLog.in(language).arg(Shown(request.logPath), log.errorText(language)));
     return false;
 }
 
@@ -148,7 +147,7 @@ int ListPorts(const Request& request, const std::atomic<bool>& /*interrupted*/)
     const LookAround look = PortsToLookAt(request);
     const std::vector<PortStatus> statuses = SurveyPorts(look.ports, look.leftAlone);
     if (!request.json) {
-        PrintOut(StatusTable(statuses, Language(request.chinese)));
+        PrintOut(StatusTable(statuses, request.language));
         return 0;
     }
     for (const PortStatus& status : statuses)
@@ -168,7 +167,7 @@ int WriteModules(const Request& request, const std::atomic<bool>& interrupted)
 
 int Scan(const Request& request, const std::atomic<bool>& interrupted)
 {
-    const Language language(request.chinese);
+    const Language language = request.language;
     AuditLog log;
     if (!OpenLog(log, request, language))
         return EX_CANTCREAT;
@@ -183,10 +182,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
                 continue;
             devices.insert(location.device);
             if (look.leftAlone.contains(location.device))
-                PrintError(language
-                               .pick("%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出它。\n",
-                                     "%1 (%2) is the system console: not scanned; name it to scan it.\n")
-                               .arg(port, location.device));
+                PrintError(kConsoleNotScanned.in(language).arg(port, location.device));
             else
                 tasks.push_back({port, ConfigEdit()});
         }
@@ -203,7 +199,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
                return result.ok();
            }));
     if (!answered && !request.json)
-        PrintError(language.pick("空闲的串口上没有模块响应。\n", "No module answered on a free port.\n"));
+        PrintError(kNoModuleAnswered.in(language));
     if (logFailed)
         return EX_IOERR;
     return answered ? 0 : 1;
@@ -211,7 +207,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
 
 int ShowHelp(const Request& request, const std::atomic<bool>& /*interrupted*/)
 {
-    PrintOut(HelpText(request.helpTopic, Language(request.chinese)));
+    PrintOut(HelpText(request.helpTopic, request.language));
     return 0;
 }
 

@@ -10,7 +10,7 @@
 // own failure).
 
 // Opens the log the request names, if any; false, having said why, when it cannot.
-bool OpenLog(AuditLog& log, const Request& request, const Language& language);
+bool OpenLog(AuditLog& log, const Request& request, Language language);
 
 // ports: the ports named, or COM1 to COM12, their devices and states.
 int ListPorts(const Request& request, const std::atomic<bool>& interrupted);

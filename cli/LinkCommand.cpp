@@ -10,6 +10,7 @@
 #include "cli/run/ParallelRun.h"
 #include "cli/run/PortJob.h"
 #include "config/ModuleUart.h"
+#include "texts/CommandLineTexts.h"
 
 #include <sysexits.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ struct EndFailure {
     QString message;
 };
 
-std::optional<EndFailure> FailureAt(const LinkEnds& ends, const Language& language)
+std::optional<EndFailure> FailureAt(const LinkEnds& ends, Language language)
 {
     for (const PortResult& end : ends) {
         if (end.ok())
@@ -48,9 +49,7 @@ std::optional<EndFailure> FailureAt(const LinkEnds& ends, const Language& langua
                 : uart.parity == Parity::Odd                   ? QStringLiteral("O")
                                                                : QStringLiteral("E");
             return EndFailure{OutcomeCode(end.outcome),
-                              language
-                                  .pick("%1 不接受其模块的串口设置 %2 %3%4%5。",
-                                        "%1 does not take its module's UART settings, %2 %3%4%5.")
+                              kRefusesModuleUart.in(language)
                                   .arg(Shown(end.port))
                                   .arg(uart.baudRate)
                                   .arg(uart.byteSize)
@@ -63,7 +62,7 @@ std::optional<EndFailure> FailureAt(const LinkEnds& ends, const Language& langua
 }
 
 // Prints each direction's record, and appends it to the log; false when the log failed.
-bool Report(const std::vector<LinkRecord>& records, const Request& request, AuditLog& log, const Language& language)
+bool Report(const std::vector<LinkRecord>& records, const Request& request, AuditLog& log, Language language)
 {
     bool logged = true;
     for (const LinkRecord& record : records) {
@@ -74,8 +73,7 @@ bool Report(const std::vector<LinkRecord>& records, const Request& request, Audi
             PrintOut(LinkBlock(record, language));
         if (!request.logPath.isEmpty() && logged && !log.append(json)) {
             logged = false;
-            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                           .arg(log.errorText(language)));
+            PrintError(kCannotWriteLog.in(language).arg(log.errorText(language)));
         }
     }
     return logged;
@@ -85,7 +83,7 @@ bool Report(const std::vector<LinkRecord>& records, const Request& request, Audi
 
 int RunLink(const Request& request, const std::atomic<bool>& interrupted)
 {
-    const Language language(request.chinese);
+    const Language language = request.language;
     const LinkOptions& options = request.link;
     AuditLog log;
     if (!OpenLog(log, request, language))
@@ -114,16 +112,13 @@ int RunLink(const Request& request, const std::atomic<bool>& interrupted)
     if (!SameChannel(ends[0], ends[1])) {
         const QString mismatch = ChannelMismatchMessage(ends[0], ends[1], language);
         if (!options.force) {
-            const QString message = mismatch
-                + language.pick("；未发送任何数据包（--force 照样发送）。",
-                                "; no packet was sent (--force sends anyway).");
+            const QString message = mismatch + kNothingSentWithoutForce.in(language);
             // The record on standard output says it to a person; beside JSON, standard error does.
             if (request.json)
                 PrintError(QStringLiteral("tavrin-cli: %1\n").arg(message));
             return Report(records({}, "channel-mismatch", message), request, log, language) ? 1 : EX_IOERR;
         }
-        PrintError(
-            QStringLiteral("tavrin-cli: %1\n").arg(mismatch + language.pick("；照样发送。", "; sending anyway.")));
+        PrintError(QStringLiteral("tavrin-cli: %1\n").arg(mismatch + kSendingAnyway.in(language)));
     }
 
     const bool live = !request.quiet && isatty(STDERR_FILENO);
@@ -141,24 +136,18 @@ int RunLink(const Request& request, const std::atomic<bool>& interrupted)
         made = records(summaries, failure->code, failure->message);
         status = 2;
     } else if (interrupted) {
-        made = records(summaries, "interrupted",
-                       language.pick("被中断；以上是到此为止的结果。", "interrupted; the figures so far."));
+        made = records(summaries, "interrupted", kLinkInterrupted.in(language));
         status = 1;
     } else {
         made = records(summaries, nullptr, QString());
         for (LinkRecord& record : made) {
             const double loss = record.summary->lossPercent();
             if (loss <= options.maxLoss) {
-                record.message
-                    = language.pick("丢包率 %1 %，不超过允许的 %2 %。", "loss %1 %, within the %2 % allowed.")
-                          .arg(QString::number(loss, 'f', 1))
-                          .arg(options.maxLoss);
+                record.message = kLossWithin.in(language).arg(QString::number(loss, 'f', 1)).arg(options.maxLoss);
                 continue;
             }
             record.error = "loss";
-            record.message = language.pick("丢包率 %1 %，超过允许的 %2 %。", "loss %1 %, more than the %2 % allowed.")
-                                 .arg(QString::number(loss, 'f', 1))
-                                 .arg(options.maxLoss);
+            record.message = kLossBeyond.in(language).arg(QString::number(loss, 'f', 1)).arg(options.maxLoss);
             status = 1;
         }
     }

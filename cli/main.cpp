@@ -4,6 +4,7 @@
 #include "cli/request/Arguments.h"
 #include "cli/run/DescriptorLimit.h"
 #include "cli/run/Interruption.h"
+#include "texts/CommandLineTexts.h"
 
 #include <QCoreApplication>
 
@@ -30,9 +31,7 @@ int main(int argc, char* argv[])
     // A script must not take results it never got for a run that went well.
     const QString outputFailure = OutputFailure();
     if (!outputFailure.isEmpty()) {
-        PrintError(Language(request.chinese)
-                       .pick("tavrin-cli: 无法写入标准输出：%1\n", "tavrin-cli: cannot write to standard output: %1\n")
-                       .arg(outputFailure));
+        PrintError(kCannotWriteOutput.in(request.language).arg(outputFailure));
         status = EX_IOERR;
     }
     // Every port has been released by now; the shell learns which signal ended the run.

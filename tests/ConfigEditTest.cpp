@@ -16,10 +16,10 @@ namespace {
 
 using Options = std::vector<std::pair<const char*, const char*>>;
 
-const Language kEnglish(false);
+constexpr Language kEnglish = Language::English;
 
 // The edit the options make, each value set as the command line sets it, then checked whole.
-ConfigEdit Edit(const Options& options, const Language& language = kEnglish)
+ConfigEdit Edit(const Options& options, Language language = kEnglish)
 {
     ConfigEdit edit;
     for (const auto& [option, value] : options)
@@ -182,7 +182,7 @@ TEST(ConfigEditTest, RefusesInTheLanguageAskedForAfterWhereTheValueCameFrom)
     ConfigEdit edit;
     try {
         edit.set(QStringLiteral("band"), QStringLiteral("500M"), QStringLiteral("plan.csv 第 2 行，band 列"),
-                 Language(true));
+                 Language::Chinese);
         FAIL() << "accepted";
     } catch (const UsageError& error) {
         EXPECT_EQ(error.text.toStdString(),

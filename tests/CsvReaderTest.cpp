@@ -15,12 +15,12 @@ namespace {
 
 using Records = std::vector<std::pair<int, std::vector<std::string>>>; // line, cells
 
-const Language kEnglish(false);
+constexpr Language kEnglish = Language::English;
 
 // What a reader hands over for the text, fed whole or one character at a time.
 class CsvRead {
 public:
-    explicit CsvRead(const Language& language = kEnglish)
+    explicit CsvRead(Language language = kEnglish)
         : m_reader(QStringLiteral("plan.csv"), language, [this](const CsvRecord& record) {
             std::vector<std::string> cells;
             for (const QString& cell : record.cells)
@@ -165,7 +165,7 @@ TEST(CsvReaderTest, StopsWhereTheTakerRefusesARecord)
 
 TEST(CsvReaderTest, NamesLineAndColumnInChinese)
 {
-    CsvRead csv(Language(true));
+    CsvRead csv(Language::Chinese);
     try {
         csv.read("port\nCOM1,\x02\n", false);
         FAIL() << "accepted";

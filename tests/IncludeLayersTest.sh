@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Each folder includes only from itself and from what it stands on, as the README's Layout
-# table draws the layers; config/ and link/ stay free of Qt.
+# table draws the layers; config/ and link/ stay free of Qt, and texts/ of everything but Qt Core.
 # Usage: IncludeLayersTest.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 1
@@ -11,15 +11,16 @@ declare -A allowed=(
   [link]="link serial/LineSettings.h"
   [terminal]="terminal serial"
   [resources]="resources"
-  [app]="app config serial terminal resources"
+  [texts]="texts serial/OpenResult.h serial/LineSettings.h"
+  [app]="app config serial terminal resources texts"
   [sim]="sim config serial"
-  [cli]="cli config serial link app/Messages.h"
+  [cli]="cli config serial link texts"
   # Within cli/, the concerns stand on one another in this order; the top of cli/ holds
   # what they all share and the commands that tie them together.
-  [cli/edit]="cli/edit cli/Language.h cli/Shown.h cli/UsageError.h config"
-  [cli/request]="cli/request cli/edit cli/CommandTable.h cli/Language.h cli/Shown.h cli/UsageError.h config serial link"
-  [cli/run]="cli/run cli/request cli/edit cli/Language.h config serial link"
-  [cli/report]="cli/report cli/run cli/edit cli/Language.h cli/Shown.h config link app/Messages.h"
+  [cli/edit]="cli/edit cli/Shown.h cli/UsageError.h config texts"
+  [cli/request]="cli/request cli/edit cli/CommandTable.h cli/Shown.h cli/UsageError.h config serial link texts"
+  [cli/run]="cli/run cli/request cli/edit config serial link texts"
+  [cli/report]="cli/report cli/run cli/edit cli/Shown.h config link texts"
 )
 
 status=0
@@ -40,6 +41,11 @@ done
 
 if qt=$(grep -rn '#include <Q' config link --include='*.h' --include='*.cpp'); then
   echo "FAIL: config/ and link/ are plain C++, but:"
+  echo "$qt"
+  status=1
+fi
+if qt=$(grep -rn '#include <Q' texts --include='*.h' --include='*.cpp' | grep -v -E '#include <Q(String|StringList|Latin1String)>'); then
+  echo "FAIL: texts/ takes only strings from Qt Core, but:"
   echo "$qt"
   status=1
 fi

@@ -19,7 +19,7 @@ namespace {
 
 using Tasks = std::vector<std::pair<std::string, std::string>>; // port, what its edit writes
 
-const Language kEnglish(false);
+constexpr Language kEnglish = Language::English;
 // What the modules hold in these tests: 400M, channel 110, TTL, 9600 8N1.
 const ModuleConfig kHeld{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01};
 
@@ -33,13 +33,13 @@ protected:
         return QString::fromStdString(path.string());
     }
 
-    std::vector<PortTask> read(const std::string& text, const Language& language = kEnglish)
+    std::vector<PortTask> read(const std::string& text, Language language = kEnglish)
     {
         return ReadPlan(planFile(text), language, m_interrupted);
     }
 
     // The refusal of the plan, the plan's path in it written "plan.csv".
-    UsageError refusal(const std::string& text, const Language& language = kEnglish)
+    UsageError refusal(const std::string& text, Language language = kEnglish)
     {
         const QString path = planFile(text);
         try {
@@ -106,7 +106,7 @@ struct RefusalCase {
     const char* name;
     std::string plan;
     const char* said;
-    bool chinese = false;
+    Language language = kEnglish;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
@@ -118,7 +118,7 @@ class PlanFileRefuses : public PlanFileTest, public testing::WithParamInterface<
 
 TEST_P(PlanFileRefuses, NamingLineAndColumn)
 {
-    const UsageError error = refusal(GetParam().plan, Language(GetParam().chinese));
+    const UsageError error = refusal(GetParam().plan, GetParam().language);
     EXPECT_EQ(error.text.toStdString(), GetParam().said);
     EXPECT_EQ(error.status, EX_USAGE);
 }
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"HeaderInChinese", "port,频段\nCOM1,400M\n",
                     "plan.csv 第 1 行，第 2 列：未知的列“频段”；可用：port, band, channel, mhz, type, baud, data-bits, "
                     "parity, stop-bits, text",
-                    true},
+                    Language::Chinese},
         RefusalCase{"CellInChinese", "port,channel\nCOM1,x\n",
-                    "plan.csv 第 2 行，channel 列：“x”不是信道号；可用：0 到 255（视频段而定）", true}),
+                    "plan.csv 第 2 行，channel 列：“x”不是信道号；可用：0 到 255（视频段而定）", Language::Chinese}),
     testing::PrintToStringParamName());
 
 // A plan for this many rows could not be worked on at once anyway.

@@ -5,6 +5,7 @@
 #include "cli/edit/ConfigFields.h"
 #include "config/BandTable.h"
 #include "config/HexCodec.h"
+#include "texts/CommandLineTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,19 +32,17 @@ const CodedField* FieldOfOption(const QString& option)
 }
 
 // Throws unless the channel is one of the band's (an entry of the band list).
-void CheckChannel(int channel, int bandEntry, const QString& where, const Language& language)
+void CheckChannel(int channel, int bandEntry, const QString& where, Language language)
 {
     const BandInfo& band = g_bandTable[static_cast<std::size_t>(bandEntry)];
     if (ClampChannel(band, channel) != channel)
-        FailAt(
-            where,
-            language
-                .pick("信道 %1 不在 %2 频段内；可用：%3 到 %4", "channel %1 is outside the %2 band; allowed: %3 to %4")
-                .arg(channel)
-                .arg(BandField().names[bandEntry])
-                .arg(band.lowestChannel)
-                .arg(band.highestChannel),
-            language);
+        FailAt(where,
+               kChannelOutsideBand.in(language)
+                   .arg(channel)
+                   .arg(BandField().names[bandEntry])
+                   .arg(band.lowestChannel)
+                   .arg(band.highestChannel),
+               language);
 }
 
 QString BandRanges()
@@ -66,18 +65,13 @@ const QStringList& ConfigEdit::optionNames()
     return kNames;
 }
 
-void ConfigEdit::set(const QString& option, const QString& value, const QString& where, const Language& language)
+void ConfigEdit::set(const QString& option, const QString& value, const QString& where, Language language)
 {
     if (option == QLatin1String("channel")) {
         bool number = false;
         const int channel = value.toInt(&number);
         if (!number || channel < 0 || channel > 255)
-            FailAt(where,
-                   language
-                       .pick("“%1”不是信道号；可用：0 到 255（视频段而定）",
-                             "“%1” is not a channel number; allowed: 0 to 255, as the band has them")
-                       .arg(Shown(value)),
-                   language);
+            FailAt(where, kNotAChannelNumber.in(language).arg(Shown(value)), language);
         m_bytes[ChannelField] = static_cast<std::uint8_t>(channel);
     } else if (option == QLatin1String("mhz")) {
         setFrequency(value, where, language);
@@ -89,21 +83,20 @@ void ConfigEdit::set(const QString& option, const QString& value, const QString&
     m_given << option;
 }
 
-void ConfigEdit::setCoded(const QString& option, const QString& value, const QString& where, const Language& language)
+void ConfigEdit::setCoded(const QString& option, const QString& value, const QString& where, Language language)
 {
     const CodedField& field = *FieldOfOption(option);
     const std::optional<int> entry = EntryNamed(field, value);
     if (!entry)
         FailAt(where,
-               language.pick("未知的%1“%2”；可用：%3", "unknown %1 “%2”; allowed: %3")
-                   .arg(language.pick(field.chineseLabel, field.englishLabel), Shown(value),
-                        field.names.join(QLatin1String(", "))),
+               kUnknownEntry.in(language).arg(field.name.label().in(language), Shown(value),
+                                              field.names.join(QLatin1String(", "))),
                language);
     m_bytes[field.field] = CodeForEntry(field.codes, *entry);
 }
 
 // The band and channel whose frequency lies within half a step of the one asked for.
-void ConfigEdit::setFrequency(const QString& value, const QString& where, const Language& language)
+void ConfigEdit::setFrequency(const QString& value, const QString& where, Language language)
 {
     bool number = false;
     const double megahertz = value.toDouble(&number);
@@ -113,23 +106,17 @@ void ConfigEdit::setFrequency(const QString& value, const QString& where, const 
         return;
     }
     FailAt(where,
-           language
-               .pick("“%1”不是信道频率；可用：%2，步进 %3 MHz",
-                     "“%1” is not a channel frequency; allowed: %2, in steps of %3 MHz")
-               .arg(Shown(value), BandRanges(), QString::number(kChannelStep, 'f', 4)),
+           kNotAChannelFrequency.in(language).arg(Shown(value), BandRanges(), QString::number(kChannelStep, 'f', 4)),
            language);
 }
 
-void ConfigEdit::setText(const QString& value, const QString& where, const Language& language)
+void ConfigEdit::setText(const QString& value, const QString& where, Language language)
 {
     const bool hex = value.size() == kConfigTextLength && std::all_of(value.begin(), value.end(), [](QChar c) {
                          return c.unicode() < 128 && std::isxdigit(c.unicode());
                      });
     if (!hex)
-        FailAt(where,
-               language.pick("“%1”不是 14 位十六进制数字（0-9、A-F）", "“%1” is not 14 hexadecimal digits (0-9, A-F)")
-                   .arg(Shown(value)),
-               language);
+        FailAt(where, kNotHexText.in(language).arg(Shown(value)), language);
     ModuleConfig config{};
     HexToBytes(value.toStdString(), config, kConfigTextLength);
     // Every code must stand for an entry, as if each field had been given by name.
@@ -144,8 +131,8 @@ void ConfigEdit::setText(const QString& value, const QString& where, const Langu
                          .arg(CodeForEntry(field.codes, entry), 2, 16, QLatin1Char('0'))
                          .arg(field.names[entry]);
         FailAt(where,
-               language.pick("%1代码 %2 无效；可用：%3", "%1 code %2 stands for nothing; allowed: %3")
-                   .arg(language.pick(field.chineseLabel, field.englishLabel))
+               kCodeStandsForNothing.in(language)
+                   .arg(field.name.label().in(language))
                    .arg(config[field.field], 2, 16, QLatin1Char('0'))
                    .arg(codes.join(QLatin1String(", "))),
                language);
@@ -153,37 +140,22 @@ void ConfigEdit::setText(const QString& value, const QString& where, const Langu
     std::copy(config.begin(), config.end(), m_bytes.begin());
 }
 
-void ConfigEdit::check(const QString& where, const Language& language) const
+void ConfigEdit::check(const QString& where, Language language) const
 {
     const auto given = [this](const char* option) { return m_given.contains(QLatin1String(option)); };
     if (given("text") && m_given.size() > 1)
-        FailAt(where,
-               language.pick("--text 给出全部七个字节：请单独使用，或只用字段选项",
-                             "--text gives all seven bytes: give it alone, or give field options"),
-               language);
+        FailAt(where, kTextGoesAlone.in(language), language);
     if (given("mhz") && (given("band") || given("channel")))
-        FailAt(where,
-               language.pick("--mhz 已选定频段和信道：不要再给 --band 或 --channel",
-                             "--mhz picks the band and the channel: give it without --band and --channel"),
-               language);
+        FailAt(where, kMhzPicksBandAndChannel.in(language), language);
     if (given("band") && !given("channel"))
-        FailAt(where,
-               language.pick("--band 需要 --channel（或改用 --mhz）：模块现在的信道未必在新频段内",
-                             "--band needs --channel (or give --mhz): the module's channel may not be in the new band"),
-               language);
+        FailAt(where, kBandNeedsChannel.in(language), language);
     if (!given("channel"))
         return;
     const int channel = *m_bytes[ChannelField];
     if (given("band")) {
         CheckChannel(channel, EntryForCode(g_bandCodes, *m_bytes[BandCodeField]), where, language);
     } else if (channel > ChannelsInEveryBand()) {
-        FailAt(where,
-               language
-                   .pick("信道 %1 并非每个频段都有；不给 --band 时可用：0 到 %2",
-                         "channel %1 is not in every band; allowed without --band: 0 to %2")
-                   .arg(channel)
-                   .arg(ChannelsInEveryBand()),
-               language);
+        FailAt(where, kChannelNotInEveryBand.in(language).arg(channel).arg(ChannelsInEveryBand()), language);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/Language.h"
 #include "config/ModuleConfig.h"
+#include "texts/Language.h"
 
 #include <QStringList>
 
@@ -19,18 +19,18 @@ public:
 
     // Takes one option's value. Throws a UsageError when the value is not one the option
     // allows, naming what is allowed; where says where the value came from ("--band").
-    void set(const QString& option, const QString& value, const QString& where, const Language& language);
+    void set(const QString& option, const QString& value, const QString& where, Language language);
     // Checks what the options say together, once all are set; throws a UsageError.
-    void check(const QString& where, const Language& language) const;
+    void check(const QString& where, Language language) const;
 
     bool isEmpty() const { return m_given.isEmpty(); }
     // The configuration to write to a module that holds this one.
     ModuleConfig applyTo(const ModuleConfig& held) const;
 
 private:
-    void setCoded(const QString& option, const QString& value, const QString& where, const Language& language);
-    void setFrequency(const QString& value, const QString& where, const Language& language);
-    void setText(const QString& value, const QString& where, const Language& language);
+    void setCoded(const QString& option, const QString& value, const QString& where, Language language);
+    void setFrequency(const QString& value, const QString& where, Language language);
+    void setText(const QString& value, const QString& where, Language language);
 
     std::array<std::optional<std::uint8_t>, 7> m_bytes; // by ConfigField
     QStringList m_given;

@@ -2,13 +2,12 @@
 
 namespace {
 
-CodedField Coded(const CodeTable& codes, const char* option, const char* jsonKey, const char* chineseLabel,
-                 const char* englishLabel, bool numeric)
+CodedField Coded(const CodeTable& codes, const char* option, const char* jsonKey, const FieldName& name, bool numeric)
 {
     QStringList names;
     for (const ListEntry& entry : codes.entries)
         names << QLatin1String(entry.name);
-    return {codes.field, option, jsonKey, chineseLabel, englishLabel, codes, names, numeric};
+    return {codes.field, option, jsonKey, name, codes, names, numeric};
 }
 
 } // namespace
@@ -16,12 +15,12 @@ CodedField Coded(const CodeTable& codes, const char* option, const char* jsonKey
 const std::vector<CodedField>& CodedFields()
 {
     static const std::vector<CodedField> kFields{
-        Coded(g_bandCodes, "band", "band", "频段", "band", false),
-        Coded(g_interfaceTypeCodes, "type", "type", "串口类型", "type", false),
-        Coded(g_baudCodes, "baud", "baud", "波特率", "baud", true),
-        Coded(g_dataBitsCodes, "data-bits", "dataBits", "数据位", "data bits", true),
-        Coded(g_parityCodes, "parity", "parity", "校验位", "parity", false),
-        Coded(g_stopBitsCodes, "stop-bits", "stopBits", "停止位", "stop bits", true),
+        Coded(g_bandCodes, "band", "band", kBandName, false),
+        Coded(g_interfaceTypeCodes, "type", "type", kInterfaceTypeName, false),
+        Coded(g_baudCodes, "baud", "baud", kBaudName, true),
+        Coded(g_dataBitsCodes, "data-bits", "dataBits", kDataBitsName, true),
+        Coded(g_parityCodes, "parity", "parity", kParityName, false),
+        Coded(g_stopBitsCodes, "stop-bits", "stopBits", kStopBitsName, true),
     };
     return kFields;
 }

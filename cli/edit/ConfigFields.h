@@ -3,6 +3,7 @@
 #include "config/BandTable.h"
 #include "config/CodeTables.h"
 #include "config/ModuleConfig.h"
+#include "texts/FieldNames.h"
 
 #include <QStringList>
 
@@ -10,14 +11,13 @@
 #include <vector>
 
 // A field of the configuration record that holds a code, as the command line names it:
-// its option and plan column ("data-bits"), its JSON key ("dataBits"), its labels in the
-// human output, and the name of each list entry ("none", "odd", "even").
+// its option and plan column ("data-bits"), its JSON key ("dataBits"), its name in the
+// human output and the messages, and the name of each list entry ("none", "odd", "even").
 struct CodedField {
     ConfigField field;
     const char* option;
     const char* jsonKey;
-    const char* chineseLabel;
-    const char* englishLabel;
+    const FieldName& name;
     const CodeTable& codes;
     QStringList names; // by list entry, from the code table
     bool numeric;      // the names are numbers, and JSON gives them as such

@@ -2,6 +2,7 @@
 
 #include "cli/report/JsonOutput.h"
 #include "config/HexCodec.h"
+#include "texts/CommandLineTexts.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -86,9 +87,9 @@ bool AuditLog::append(const QJsonObject& record)
     return false;
 }
 
-QString AuditLog::errorText(const Language& language) const
+QString AuditLog::errorText(Language language) const
 {
     if (m_noReader)
-        return language.pick("这是一个没有程序在读取的 FIFO", "it is a FIFO that no program reads from");
+        return kFifoWithoutReader.in(language);
     return qt_error_string(m_error);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/Language.h"
 #include "cli/run/PortResult.h"
+#include "texts/Language.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -26,7 +26,7 @@ public:
     // Appends another command's record the same way, with the time.
     bool append(const QJsonObject& record);
     // Why the last open or append failed.
-    QString errorText(const Language& language) const;
+    QString errorText(Language language) const;
 
 private:
     int m_fd = -1;

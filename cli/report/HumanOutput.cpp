@@ -5,6 +5,7 @@
 #include "cli/report/ResultMessage.h"
 #include "cli/report/TextWidth.h"
 #include "config/HexCodec.h"
+#include "texts/CommandLineTexts.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,43 +14,42 @@ namespace {
 
 using FieldLine = std::pair<QString, QString>; // label, value
 
-QString CodedValue(const CodedField& field, const ModuleConfig& config, const Language& language)
+QString CodedValue(const CodedField& field, const ModuleConfig& config, Language language)
 {
     const std::uint8_t code = config[field.field];
     const std::optional<int> entry = EntryWithCode(field, code);
     if (entry)
         return field.names[*entry];
-    return language.pick("未知代码 %1", "unknown code %1").arg(QString::fromStdString(BytesToHex({&code, 1})));
+    return kUnknownCode.in(language).arg(QString::fromStdString(BytesToHex({&code, 1})));
 }
 
-std::vector<FieldLine> FieldLines(const ModuleConfig& config, const Language& language)
+std::vector<FieldLine> FieldLines(const ModuleConfig& config, Language language)
 {
     std::vector<FieldLine> lines;
     for (const CodedField& field : CodedFields()) {
-        lines.emplace_back(language.pick(field.chineseLabel, field.englishLabel), CodedValue(field, config, language));
+        lines.emplace_back(field.name.label().in(language), CodedValue(field, config, language));
         if (field.field != BandCodeField)
             continue;
         const std::optional<double> megahertz = FrequencyOf(config);
-        lines.emplace_back(language.pick("信道", "channel"), QString::number(config[ChannelField]));
-        lines.emplace_back(language.pick("频率", "frequency"),
+        lines.emplace_back(kChannelName.label().in(language), QString::number(config[ChannelField]));
+        lines.emplace_back(kFrequencyLabel.in(language),
                            megahertz ? QString::fromStdString(FormatFrequency(*megahertz)) : QStringLiteral("—"));
     }
-    lines.emplace_back(language.pick("配置文本", "text"), QString::fromStdString(BytesToHex(config)));
+    lines.emplace_back(kConfigTextName.label().in(language), QString::fromStdString(BytesToHex(config)));
     return lines;
 }
 
-QString StateName(const PortStatus& status, const Language& language)
+Text StateName(PortState state)
 {
-    const char* chinese = "";
-    switch (status.state) {
-    case PortState::Free: chinese = "空闲"; break;
-    case PortState::Busy: chinese = "被占用"; break;
-    case PortState::Absent: chinese = "不存在"; break;
-    case PortState::NoPermission: chinese = "无权限"; break;
-    case PortState::Unusable: chinese = "无法使用"; break;
-    case PortState::Console: chinese = "系统控制台"; break;
+    switch (state) {
+    case PortState::Free: return kFreeState;
+    case PortState::Busy: return kBusyState;
+    case PortState::Absent: return kAbsentState;
+    case PortState::NoPermission: return kNoPermissionState;
+    case PortState::Unusable: return kUnusableState;
+    case PortState::Console: return kConsoleState;
     }
-    return language.pick(chinese, PortStateName(status.state));
+    return {"", ""};
 }
 
 QString PortHeading(const PortResult& result)
@@ -61,7 +61,7 @@ QString PortHeading(const PortResult& result)
 
 } // namespace
 
-QString ResultBlock(const PortResult& result, const Language& language)
+QString ResultBlock(const PortResult& result, Language language)
 {
     QString block = QStringLiteral("%1: %2\n").arg(PortHeading(result), ResultMessage(result, language));
     if (!result.ok() || !result.config)
@@ -71,13 +71,13 @@ QString ResultBlock(const PortResult& result, const Language& language)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         block += QStringLiteral("  ") + PaddedTo(lines[i].first, 12) + lines[i].second;
         if (before[i].second != lines[i].second)
-            block += language.pick("（原为 %1）", "  (was %1)").arg(before[i].second);
+            block += kWasBefore.in(language).arg(before[i].second);
         block += QLatin1Char('\n');
     }
     return block;
 }
 
-QString ProgressLine(const PortResult& result, int finished, int total, const Language& language)
+QString ProgressLine(const PortResult& result, int finished, int total, Language language)
 {
     return QStringLiteral("[%1/%2] %3: %4\n")
         .arg(finished)
@@ -85,7 +85,7 @@ QString ProgressLine(const PortResult& result, int finished, int total, const La
         .arg(Shown(result.port), ResultMessage(result, language));
 }
 
-QString StatusTable(const std::vector<PortStatus>& statuses, const Language& language)
+QString StatusTable(const std::vector<PortStatus>& statuses, Language language)
 {
     const auto widest = [&statuses](QString PortStatus::*column) {
         int width = 0;
@@ -97,7 +97,7 @@ QString StatusTable(const std::vector<PortStatus>& statuses, const Language& lan
     const int deviceColumn = widest(&PortStatus::device);
     QString table;
     for (const PortStatus& status : statuses)
-        table += PaddedTo(status.port, portColumn) + PaddedTo(status.device, deviceColumn) + StateName(status, language)
-            + QLatin1Char('\n');
+        table += PaddedTo(status.port, portColumn) + PaddedTo(status.device, deviceColumn)
+            + StateName(status.state).in(language) + QLatin1Char('\n');
     return table;
 }

@@ -50,7 +50,7 @@ QJsonObject ConfigJson(const ModuleConfig& config)
     return object;
 }
 
-QByteArray ResultJsonLine(const PortResult& result, const Language& language)
+QByteArray ResultJsonLine(const PortResult& result, Language language)
 {
     QJsonObject object{
         {"port", result.port},

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/Language.h"
 #include "cli/run/PortResult.h"
 #include "cli/run/PortSurvey.h"
+#include "texts/Language.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -18,7 +18,7 @@ QJsonObject ConfigJson(const ModuleConfig& config);
 // One line of JSON Lines (compact, ending in a line break) for a port's result: port,
 // device, ok, error (the outcome's code, null when ok), message, config, before (write
 // and dry run only) and ms.
-QByteArray ResultJsonLine(const PortResult& result, const Language& language);
+QByteArray ResultJsonLine(const PortResult& result, Language language);
 
 // One line for a port of the survey: port, device, state.
 QByteArray StatusJsonLine(const PortStatus& status);

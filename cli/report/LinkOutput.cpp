@@ -2,6 +2,7 @@
 
 #include "cli/edit/ConfigFields.h"
 #include "cli/report/JsonOutput.h"
+#include "texts/CommandLineTexts.h"
 
 #include <QJsonValue>
 
@@ -15,13 +16,13 @@ QJsonValue ConfigOf(const PortResult& end)
 }
 
 // "433.00 MHz (400M, channel 110)"
-QString Whereabouts(const ModuleConfig& config, const Language& language)
+QString Whereabouts(const ModuleConfig& config, Language language)
 {
     const std::optional<double> megahertz = FrequencyOf(config);
     const std::optional<int> band = EntryWithCode(BandField(), config[BandCodeField]);
     const QString bandName = band ? BandField().names[*band] : QStringLiteral("%1").arg(config[BandCodeField]);
     const QString frequency = megahertz ? FrequencyDigits(*megahertz) + QStringLiteral(" MHz") : QStringLiteral("?");
-    return language.pick("%1（%2，信道 %3）", "%1 (%2, channel %3)").arg(frequency, bandName).arg(config[ChannelField]);
+    return kWhereabouts.in(language).arg(frequency, bandName).arg(config[ChannelField]);
 }
 
 // Milliseconds to the microsecond.
@@ -43,13 +44,10 @@ bool SameChannel(const PortResult& a, const PortResult& b)
         && (*a.config)[ChannelField] == (*b.config)[ChannelField];
 }
 
-QString ChannelMismatchMessage(const PortResult& a, const PortResult& b, const Language& language)
+QString ChannelMismatchMessage(const PortResult& a, const PortResult& b, Language language)
 {
-    return language
-        .pick("%1 的模块在 %2，%3 的模块在 %4：两者互相收不到",
-              "the module on %1 is on %2 and the one on %3 on %4: they cannot hear each other")
-        .arg(a.port, Whereabouts(a.config.value_or(ModuleConfig{}), language), b.port,
-             Whereabouts(b.config.value_or(ModuleConfig{}), language));
+    return kChannelMismatch.in(language).arg(a.port, Whereabouts(a.config.value_or(ModuleConfig{}), language), b.port,
+                                             Whereabouts(b.config.value_or(ModuleConfig{}), language));
 }
 
 QJsonObject LinkJson(const LinkRecord& record)
@@ -92,14 +90,12 @@ QJsonObject LinkJson(const LinkRecord& record)
     return object;
 }
 
-QString LinkBlock(const LinkRecord& record, const Language& language)
+QString LinkBlock(const LinkRecord& record, Language language)
 {
     QString text = QStringLiteral("%1 → %2: ").arg(record.from.port, record.to.port);
     if (record.summary) {
         const linktest::DirectionSummary& s = *record.summary;
-        text += language
-                    .pick("发送 %1，收到 %2，丢失 %3，损坏 %4，重复 %5，乱序 %6（丢包率 %7 %）",
-                          "%1 sent, %2 received, %3 lost, %4 corrupted, %5 duplicated, %6 out of order (loss %7 %)")
+        text += kLinkCounts.in(language)
                     .arg(s.sent)
                     .arg(s.received)
                     .arg(s.lost)
@@ -108,15 +104,10 @@ QString LinkBlock(const LinkRecord& record, const Language& language)
                     .arg(s.outOfOrder)
                     .arg(QString::number(s.lossPercent(), 'f', 1));
         if (s.latency)
-            text += language
-                        .pick("\n  延迟：最小 %1 ms，中位 %2 ms，95 % %3 ms，最大 %4 ms",
-                              "\n  latency: min %1 ms, median %2 ms, 95 % %3 ms, max %4 ms")
-                        .arg(Milliseconds(s.latency->minimum), Milliseconds(s.latency->median),
-                             Milliseconds(s.latency->p95), Milliseconds(s.latency->maximum));
+            text += kLinkLatency.in(language).arg(Milliseconds(s.latency->minimum), Milliseconds(s.latency->median),
+                                                  Milliseconds(s.latency->p95), Milliseconds(s.latency->maximum));
         if (s.limit > 0)
-            text += language
-                        .pick("\n  有效吞吐：%1 字节/秒，上限 %2 字节/秒（%3 %）",
-                              "\n  goodput: %1 bytes/s of %2 bytes/s (%3 %)")
+            text += kLinkGoodput.in(language)
                         .arg(qRound(s.goodput))
                         .arg(qRound(s.limit))
                         .arg(qRound(100 * s.goodput / s.limit));
@@ -128,13 +119,13 @@ QString LinkBlock(const LinkRecord& record, const Language& language)
     return text + QLatin1Char('\n');
 }
 
-QString LinkProgressLine(const std::vector<linktest::DirectionSummary>& summaries, int count, const Language& language)
+QString LinkProgressLine(const std::vector<linktest::DirectionSummary>& summaries, int count, Language language)
 {
     QStringList parts;
     const QStringList names{QStringLiteral("A→B"), QStringLiteral("B→A")};
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const linktest::DirectionSummary& s = summaries[i];
-        parts << language.pick("%1 已发 %2/%3，收到 %4，损坏 %5", "%1 %2/%3 sent, %4 received, %5 corrupted")
+        parts << kLinkProgress.in(language)
                      .arg(names[static_cast<qsizetype>(i)])
                      .arg(s.sent)
                      .arg(count)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/Language.h"
 #include "cli/run/PortResult.h"
 #include "link/LinkStatistics.h"
+#include "texts/Language.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -30,10 +30,10 @@ struct LinkRecord {
 QJsonObject LinkJson(const LinkRecord& record);
 // The record as a person reads it: a line with the ends and the message or the counts, then
 // the latency and the goodput when packets went.
-QString LinkBlock(const LinkRecord& record, const Language& language);
+QString LinkBlock(const LinkRecord& record, Language language);
 // "A→B 57/100 sent, 55 received, 0 lost", and B→A the same with both, for the live line.
-QString LinkProgressLine(const std::vector<linktest::DirectionSummary>& summaries, int count, const Language& language);
+QString LinkProgressLine(const std::vector<linktest::DirectionSummary>& summaries, int count, Language language);
 // Where each module is, when the two differ: both frequencies, bands and channels.
-QString ChannelMismatchMessage(const PortResult& a, const PortResult& b, const Language& language);
+QString ChannelMismatchMessage(const PortResult& a, const PortResult& b, Language language);
 // Whether the two modules are on the same band and channel.
 bool SameChannel(const PortResult& a, const PortResult& b);

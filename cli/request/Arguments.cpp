@@ -4,6 +4,7 @@
 #include "cli/UsageError.h"
 #include "cli/request/PlanFile.h"
 #include "cli/request/PortArgument.h"
+#include "texts/CommandLineTexts.h"
 
 #include <algorithm>
 #include <map>
@@ -35,6 +36,18 @@ QString CommandNames()
     return names.join(QLatin1String(", "));
 }
 
+// What the environment asks for, as the C library looks for the language of messages:
+// LC_ALL, else LC_MESSAGES, else LANG; a value starting with "zh" is Chinese.
+Language LanguageOfEnvironment()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value.startsWith(QLatin1String("zh")) ? Language::Chinese : Language::English;
+    }
+    return Language::English;
+}
+
 // --lang, looked up before the rest, so that every complaint about the rest is in that language.
 Language LanguageAsked(const QStringList& arguments)
 {
@@ -47,43 +60,35 @@ Language LanguageAsked(const QStringList& arguments)
         else
             continue;
         if (value != QLatin1String("zh") && value != QLatin1String("en"))
-            throw UsageError{
-                Language(EnvironmentAsksChinese())
-                    .pick("--lang：未知的语言“%1”；可用：zh, en", "--lang: unknown language “%1”; allowed: zh, en")
-                    .arg(Shown(value))};
-        return Language(value == QLatin1String("zh"));
+            throw UsageError{kUnknownLanguage.in(LanguageOfEnvironment()).arg(Shown(value))};
+        return value == QLatin1String("zh") ? Language::Chinese : Language::English;
     }
-    return Language(EnvironmentAsksChinese());
+    return LanguageOfEnvironment();
 }
 
-QString MissingValue(const OptionInfo& option, const QStringList& arguments, qsizetype next, const Language& language)
+QString MissingValue(const OptionInfo& option, const QStringList& arguments, qsizetype next, Language language)
 {
     const QString name = Dashed(QLatin1String(option.name));
-    QString text = language.pick("%1 缺少值（%2）", "%1 needs a value (%2)").arg(name, QLatin1String(option.valueName));
+    QString text = kNeedsValue.in(language).arg(name, QLatin1String(option.valueName));
     if (next < arguments.size())
-        text += language
-                    .pick("：“%2”是选项；以短横开头的值请写成 %1=值",
-                          ", and “%2” is an option: give a value that starts with a dash as %1=VALUE")
-                    .arg(name, Shown(arguments[next]));
+        text += kValueLooksLikeOption.in(language).arg(name, Shown(arguments[next]));
     return text;
 }
 
-[[noreturn]] void FailUnknown(const QString& option, const Language& language)
+[[noreturn]] void FailUnknown(const QString& option, Language language)
 {
-    FailAt(QString(), language.pick("未知的选项 %1", "unknown option %1").arg(Shown(option)), language);
+    FailAt(QString(), kUnknownOption.in(language).arg(Shown(option)), language);
 }
 
 // Sorts the words into options and the rest, by the table of options. The first of the rest
 // names the command, which is set as soon as it is read, so that a complaint can point to its help.
-GivenWords ReadWords(const QStringList& arguments, const Language& language, const CommandInfo*& command)
+GivenWords ReadWords(const QStringList& arguments, Language language, const CommandInfo*& command)
 {
     GivenWords given;
     const auto take = [&given, &language](const OptionInfo& option, const QString& value) {
         const QString name = QLatin1String(option.name);
         if (option.valueName != nullptr && given.has(name))
-            FailAt(QString(),
-                   language.pick("%1 给出了两次；只能给一次", "%1 is given twice; give it once").arg(Dashed(name)),
-                   language);
+            FailAt(QString(), kGivenTwice.in(language).arg(Dashed(name)), language);
         given.options[name] = value;
     };
     bool optionsEnded = false;
@@ -110,8 +115,7 @@ GivenWords ReadWords(const QStringList& arguments, const Language& language, con
                 FailUnknown(word.left(equals), language);
             if (option->valueName == nullptr) {
                 if (equals >= 0)
-                    FailAt(QString(), language.pick("%1 不带值", "%1 takes no value").arg(Shown(word.left(equals))),
-                           language);
+                    FailAt(QString(), kTakesNoValue.in(language).arg(Shown(word.left(equals))), language);
                 take(*option, QString());
             } else if (equals >= 0) {
                 take(*option, word.mid(equals + 1));
@@ -125,7 +129,7 @@ GivenWords ReadWords(const QStringList& arguments, const Language& language, con
     return given;
 }
 
-void CheckOptionsFit(const GivenWords& given, const CommandInfo& command, const Language& language)
+void CheckOptionsFit(const GivenWords& given, const CommandInfo& command, Language language)
 {
     const QStringList allowed = command.options + OptionsOfEveryCommand();
     for (const auto& [option, value] : given.options) {
@@ -135,29 +139,26 @@ void CheckOptionsFit(const GivenWords& given, const CommandInfo& command, const 
         for (const QString& name : allowed)
             names << Dashed(name);
         FailAt(QString(),
-               language.pick("%1 不能用于 %2；%2 可用：%3", "%1 does not go with %2; %2 takes: %3")
-                   .arg(Dashed(option), QLatin1String(command.name), names.join(QLatin1String(" "))),
+               kOptionOfAnotherCommand.in(language).arg(Dashed(option), QLatin1String(command.name),
+                                                        names.join(QLatin1String(" "))),
                language);
     }
 }
 
-const CommandInfo* HelpTopic(const QStringList& words, const Language& language)
+const CommandInfo* HelpTopic(const QStringList& words, Language language)
 {
     if (words.size() > 1)
-        FailAt(QString(), language.pick("help 只接受一个命令", "help takes one command"), language);
+        FailAt(QString(), kHelpTakesOneCommand.in(language), language);
     if (words.isEmpty())
         return nullptr;
     const CommandInfo* topic = CommandNamed(words.front());
     if (topic == nullptr)
-        FailAt(QString(),
-               language.pick("未知的命令“%1”；可用：%2", "unknown command “%1”; allowed: %2")
-                   .arg(Shown(words.front()), CommandNames()),
-               language);
+        FailAt(QString(), kUnknownCommand.in(language).arg(Shown(words.front()), CommandNames()), language);
     return topic;
 }
 
 // How long each step waits for the module's reply, in milliseconds.
-std::chrono::milliseconds ReplyTimeout(const GivenWords& given, const Language& language)
+std::chrono::milliseconds ReplyTimeout(const GivenWords& given, Language language)
 {
     constexpr int kShortest = 10;
     constexpr int kLongest = 60000;
@@ -167,18 +168,12 @@ std::chrono::milliseconds ReplyTimeout(const GivenWords& given, const Language& 
     bool number = false;
     const int ms = value.toInt(&number);
     if (!number || ms < kShortest || ms > kLongest)
-        FailAt(
-            QStringLiteral("--timeout"),
-            language
-                .pick("“%1”不是以毫秒计的时间；可用：%2 到 %3", "“%1” is not a time in milliseconds; allowed: %2 to %3")
-                .arg(Shown(value))
-                .arg(kShortest)
-                .arg(kLongest),
-            language);
+        FailAt(QStringLiteral("--timeout"), kNotATimeout.in(language).arg(Shown(value)).arg(kShortest).arg(kLongest),
+               language);
     return std::chrono::milliseconds(ms);
 }
 
-ConfigEdit EditFromOptions(const GivenWords& given, const Language& language)
+ConfigEdit EditFromOptions(const GivenWords& given, Language language)
 {
     ConfigEdit edit;
     for (const QString& option : ConfigEdit::optionNames()) {
@@ -187,12 +182,7 @@ ConfigEdit EditFromOptions(const GivenWords& given, const Language& language)
     }
     edit.check(QString(), language);
     if (edit.isEmpty())
-        FailAt(QString(),
-               language.pick("没有要写入的值：请给出 --text 或字段选项（--band --channel --mhz --type --baud "
-                             "--data-bits --parity --stop-bits），或 --plan",
-                             "nothing to write: give --text or field options (--band --channel --mhz --type --baud "
-                             "--data-bits --parity --stop-bits), or --plan"),
-               language);
+        FailAt(QString(), kNothingToWrite.in(language), language);
     return edit;
 }
 
@@ -203,14 +193,10 @@ bool TakesEdit(const CommandInfo& command)
                        [&command](const QString& option) { return command.options.contains(option); });
 }
 
-std::vector<PortTask> TasksFromCommandLine(const GivenWords& given, const CommandInfo& command,
-                                           const Language& language)
+std::vector<PortTask> TasksFromCommandLine(const GivenWords& given, const CommandInfo& command, Language language)
 {
     if (given.words.isEmpty())
-        FailAt(QString(),
-               language.pick("没有给出串口；可用：COM1 到 COM12，或 /dev 下的设备路径",
-                             "no port given; allowed: COM1 to COM12, or device paths under /dev"),
-               language);
+        FailAt(QString(), kNoPortGiven.in(language), language);
     const ConfigEdit edit = TakesEdit(command) ? EditFromOptions(given, language) : ConfigEdit();
     std::vector<PortTask> tasks;
     DistinctPorts ports;
@@ -221,32 +207,25 @@ std::vector<PortTask> TasksFromCommandLine(const GivenWords& given, const Comman
     return tasks;
 }
 
-std::vector<PortTask> TasksFromPlan(const GivenWords& given, const Language& language,
-                                    const std::atomic<bool>& interrupted)
+std::vector<PortTask> TasksFromPlan(const GivenWords& given, Language language, const std::atomic<bool>& interrupted)
 {
     const bool fieldGiven = std::any_of(ConfigEdit::optionNames().begin(), ConfigEdit::optionNames().end(),
                                         [&given](const QString& option) { return given.has(option); });
     if (!given.words.isEmpty() || fieldGiven)
-        FailAt(QStringLiteral("--plan"),
-               language.pick("串口和值都来自计划文件：不要再在命令行上给出",
-                             "the ports and their values come from the plan file: give none on the command line"),
-               language);
+        FailAt(QStringLiteral("--plan"), kPlanGivesPorts.in(language), language);
     return ReadPlan(given.value(QStringLiteral("plan")), language, interrupted);
 }
 
-Request ParseWith(const QStringList& arguments, const Language& language, const std::atomic<bool>& interrupted,
+Request ParseWith(const QStringList& arguments, Language language, const std::atomic<bool>& interrupted,
                   const CommandInfo*& command)
 {
     GivenWords given = ReadWords(arguments, language, command);
     const QString commandName = given.words.isEmpty() ? QString() : given.words.takeFirst();
     if (command == nullptr && !commandName.isEmpty())
-        FailAt(QString(),
-               language.pick("未知的命令“%1”；可用：%2", "unknown command “%1”; allowed: %2")
-                   .arg(Shown(commandName), CommandNames()),
-               language);
+        FailAt(QString(), kUnknownCommand.in(language).arg(Shown(commandName), CommandNames()), language);
 
     Request request;
-    request.chinese = language.chinese();
+    request.language = language;
     // --help before --version, as the table lists them; help tells of the command given.
     for (const OptionInfo& option : Options()) {
         if (option.run != nullptr && given.has(QLatin1String(option.name))) {
@@ -256,8 +235,7 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
         }
     }
     if (command == nullptr)
-        FailAt(QString(), language.pick("没有给出命令；可用：%1", "no command given; allowed: %1").arg(CommandNames()),
-               language);
+        FailAt(QString(), kNoCommandGiven.in(language).arg(CommandNames()), language);
     request.run = command->run;
     CheckOptionsFit(given, *command, language);
     request.json = given.has(QStringLiteral("json"));
@@ -265,7 +243,7 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
     request.quiet = given.has(QStringLiteral("quiet"));
     request.logPath = given.value(QStringLiteral("log"));
     if (given.has(QStringLiteral("log")) && request.logPath.isEmpty())
-        FailAt(QStringLiteral("--log"), language.pick("没有给出文件", "no file given"), language);
+        FailAt(QStringLiteral("--log"), kNoFileGiven.in(language), language);
     request.replyTimeout = ReplyTimeout(given, language);
 
     switch (command->operands) {
@@ -281,8 +259,7 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
     case Operands::TwoPorts:
         request.tasks = TasksFromCommandLine(given, *command, language);
         if (request.tasks.size() != 2)
-            FailAt(QString(), language.pick("%1 需要两个串口", "%1 takes two ports").arg(QLatin1String(command->name)),
-                   language);
+            FailAt(QString(), kTakesTwoPorts.in(language).arg(QLatin1String(command->name)), language);
         request.link = LinkOptionsFrom(
             [&given](const QString& name) {
                 return given.has(name) ? std::optional<QString>(given.value(name)) : std::nullopt;
@@ -297,7 +274,7 @@ Request ParseWith(const QStringList& arguments, const Language& language, const 
 
 Request ParseArguments(const QStringList& arguments, const std::atomic<bool>& interrupted)
 {
-    Language language(EnvironmentAsksChinese());
+    Language language = LanguageOfEnvironment();
     const CommandInfo* command = nullptr;
     try {
         language = LanguageAsked(arguments);
@@ -307,7 +284,7 @@ Request ParseArguments(const QStringList& arguments, const std::atomic<bool>& in
             throw;
         const QString help = command != nullptr ? QStringLiteral("tavrin-cli %1 --help").arg(command->name)
                                                 : QStringLiteral("tavrin-cli --help");
-        error.text += QLatin1Char('\n') + language.pick("请运行“%1”查看用法。", "Try '%1'.").arg(help);
+        error.text += QLatin1Char('\n') + kTryHelp.in(language).arg(help);
         throw;
     }
 }

@@ -22,7 +22,7 @@ struct Request {
     bool quiet = false; // no progress lines
     QString logPath;    // empty: no log
     std::chrono::milliseconds replyTimeout = kDefaultReplyTimeout;
-    bool chinese = false;
+    Language language = Language::English;
     LinkOptions link; // link: its two ports are the tasks
 };
 

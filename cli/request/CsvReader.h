@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Language.h"
+#include "texts/Language.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -23,7 +23,7 @@ class CsvReader {
 public:
     using RecordTaker = std::function<void(const CsvRecord&)>;
 
-    CsvReader(const QString& fileName, const Language& language, RecordTaker take);
+    CsvReader(const QString& fileName, Language language, RecordTaker take);
     // The next piece of the text.
     void read(QStringView text);
     // The end of the text: the last record, if it has no line break after it.
@@ -35,7 +35,7 @@ private:
     [[noreturn]] void fail(const QString& text) const;
 
     const QString m_fileName;
-    const Language& m_language;
+    const Language m_language;
     const RecordTaker m_take;
     QStringList m_cells;
     QString m_cell;
@@ -48,6 +48,6 @@ private:
 };
 
 // "plan.csv, line 3": where a message says a problem lies.
-QString FileLine(const QString& fileName, int line, const Language& language);
+QString FileLine(const QString& fileName, int line, Language language);
 // "plan.csv, line 3, column 2".
-QString FileLineColumn(const QString& fileName, int line, qsizetype column, const Language& language);
+QString FileLineColumn(const QString& fileName, int line, qsizetype column, Language language);

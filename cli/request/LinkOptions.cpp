@@ -4,29 +4,24 @@
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
 #include "link/LinkPacket.h"
+#include "texts/CommandLineTexts.h"
 
 namespace {
 
 // A number from lowest to highest, whole unless decimals are allowed.
 double NumberIn(const QString& option, const QString& text, double lowest, double highest, bool decimals,
-                const Language& language)
+                Language language)
 {
     bool number = false;
     const double value = decimals ? text.toDouble(&number) : text.toInt(&number);
     if (!number || !(value >= lowest && value <= highest))
-        FailAt(Dashed(option),
-               language.pick("“%1”超出范围；可用：%2 到 %3", "“%1” is out of range; allowed: %2 to %3")
-                   .arg(Shown(text))
-                   .arg(lowest)
-                   .arg(highest),
-               language);
+        FailAt(Dashed(option), kOutOfRange.in(language).arg(Shown(text)).arg(lowest).arg(highest), language);
     return value;
 }
 
 } // namespace
 
-LinkOptions LinkOptionsFrom(const std::function<std::optional<QString>(const QString&)>& given,
-                            const Language& language)
+LinkOptions LinkOptionsFrom(const std::function<std::optional<QString>(const QString&)>& given, Language language)
 {
     LinkOptions options;
     const auto number

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Language.h"
+#include "texts/Language.h"
 
 #include <QString>
 
@@ -23,5 +23,4 @@ struct LinkOptions {
 
 // The link options given, checked: the value of an option by its name, none when not
 // given. Throws a UsageError for a value out of range.
-LinkOptions LinkOptionsFrom(const std::function<std::optional<QString>(const QString&)>& given,
-                            const Language& language);
+LinkOptions LinkOptionsFrom(const std::function<std::optional<QString>(const QString&)>& given, Language language);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/Language.h"
 #include "cli/request/PortTask.h"
+#include "texts/Language.h"
 
 #include <atomic>
 #include <cstddef>
@@ -13,7 +13,7 @@
 // has it. Every value goes through the same checks as on the command line. Throws a
 // UsageError naming the line and column of the first thing it cannot take, and stops
 // reading there; a plan over kPlanMaxRows rows or kPlanMaxBytes bytes is refused.
-std::vector<PortTask> ReadPlan(const QString& path, const Language& language, const std::atomic<bool>& interrupted);
+std::vector<PortTask> ReadPlan(const QString& path, Language language, const std::atomic<bool>& interrupted);
 
 // A plan for more ports than this could not be worked on at once anyway.
 constexpr std::size_t kPlanMaxRows = 10000;

@@ -1,6 +1,7 @@
 #include "cli/request/PlanInput.h"
 
 #include "cli/UsageError.h"
+#include "texts/CommandLineTexts.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,12 +31,11 @@ struct OpenedInput {
 
 } // namespace
 
-void ReadPlanInput(const QString& path, const QString& shownName, const Language& language,
+void ReadPlanInput(const QString& path, const QString& shownName, Language language,
                    const std::atomic<bool>& interrupted, const std::function<void(QStringView)>& take)
 {
     const auto cannotRead = [&](int error) {
-        FailAt(shownName, language.pick("无法读取：%1", "cannot be read: %1").arg(qt_error_string(error)), language,
-               EX_NOINPUT);
+        FailAt(shownName, kCannotBeRead.in(language).arg(qt_error_string(error)), language, EX_NOINPUT);
     };
     const bool standardInput = path == QLatin1String("-");
     // Non-blocking, so that opening a FIFO does not wait for a writer; the wait is in poll.
@@ -51,7 +51,7 @@ void ReadPlanInput(const QString& path, const QString& shownName, const Language
     qint64 total = 0;
     for (;;) {
         if (interrupted)
-            FailAt(shownName, language.pick("读取被中断", "reading was interrupted"), language, EX_NOINPUT);
+            FailAt(shownName, kReadingInterrupted.in(language), language, EX_NOINPUT);
         pollfd ready{input.fd, POLLIN, 0};
         const int polled = ::poll(&ready, 1, kInterruptionCheckMs);
         if (polled < 0 && errno != EINTR)
@@ -71,12 +71,6 @@ void ReadPlanInput(const QString& path, const QString& shownName, const Language
         take(text);
         total += count;
         if (total > kPlanMaxBytes)
-            FailAt(shownName,
-                   language
-                       .pick("超过 1 MiB（%1 字节）：计划最多只能这么大",
-                             "larger than 1 MiB (%1 bytes), "
-                             "the most a plan may hold")
-                       .arg(kPlanMaxBytes),
-                   language);
+            FailAt(shownName, kPlanTooLarge.in(language).arg(kPlanMaxBytes), language);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Language.h"
+#include "texts/Language.h"
 
 #include <QString>
 #include <QStringView>
@@ -14,7 +14,7 @@
 // on only until the program is interrupted. Throws a UsageError: EX_NOINPUT when the input
 // cannot be opened or read (or reading was interrupted), EX_USAGE when it is larger than
 // kPlanMaxBytes.
-void ReadPlanInput(const QString& path, const QString& shownName, const Language& language,
+void ReadPlanInput(const QString& path, const QString& shownName, Language language,
                    const std::atomic<bool>& interrupted, const std::function<void(QStringView)>& take);
 
 // More than any bench needs, and little enough to read at once.

@@ -3,25 +3,21 @@
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
 #include "serial/PortLocation.h"
+#include "texts/CommandLineTexts.h"
 
 #include <QDir>
 
-QString PortArgument(const QString& text, const QString& where, const Language& language)
+QString PortArgument(const QString& text, const QString& where, Language language)
 {
     const QString listed = ListedPortNameLike(text);
     if (!listed.isEmpty())
         return listed;
     if (QDir::cleanPath(text).startsWith(QLatin1String("/dev/")))
         return text;
-    FailAt(where,
-           language
-               .pick("“%1”不是串口；可用：COM1 到 COM12，或 /dev 下的设备路径（如 /dev/ttyUSB0）",
-                     "“%1” is not a port; allowed: COM1 to COM12, or a device path under /dev (such as /dev/ttyUSB0)")
-               .arg(Shown(text)),
-           language);
+    FailAt(where, kNotAPort.in(language).arg(Shown(text)), language);
 }
 
-void DistinctPorts::add(const QString& port, const QString& where, const Language& language)
+void DistinctPorts::add(const QString& port, const QString& where, Language language)
 {
     const QString device = LocatePort(PortArgument(port, where, language)).shownDevice();
     const auto earlier = m_byDevice.constFind(device);
@@ -29,12 +25,7 @@ void DistinctPorts::add(const QString& port, const QString& where, const Languag
         const QString other = earlier->where.isEmpty()
             ? Shown(earlier->port)
             : QStringLiteral("%1 (%2)").arg(Shown(earlier->port), earlier->where);
-        FailAt(where,
-               language
-                   .pick("%1 与 %2 是同一个设备 %3；每个设备只能给一次",
-                         "%1 is the same device as %2: %3; give each device once")
-                   .arg(Shown(port), other, Shown(device)),
-               language);
+        FailAt(where, kSameDevice.in(language).arg(Shown(port), other, Shown(device)), language);
     }
     m_byDevice.insert(device, {port, where});
 }

@@ -1,4 +1,5 @@
 #include "cli/run/DescriptorLimit.h"
+#include "texts/CommandLineTexts.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -43,20 +44,12 @@ void RaiseDescriptorLimit()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-std::optional<QString> DescriptorShortage(std::size_t ports, const Language& language)
+std::optional<QString> DescriptorShortage(std::size_t ports, Language language)
 {
     const std::size_t needed = ports * kDescriptorsPerPort + kDescriptorsToSpare;
     const rlim_t limit = SoftLimit();
     const std::size_t free = FreeDescriptors(limit, needed);
     if (free >= needed)
         return std::nullopt;
-    return language
-        .pick("tavrin-cli：同时处理 %1 个串口需要 %2 个文件描述符，而上限 %3（ulimit -n）之内只有 %4 "
-              "个空闲；请提高上限（ulimit -Hn），或少给几个串口\n",
-              "tavrin-cli: working on %1 port(s) at once needs %2 file descriptors, but only %4 are free under "
-              "the limit of %3 (ulimit -n); raise the limit (ulimit -Hn), or name fewer ports\n")
-        .arg(ports)
-        .arg(needed)
-        .arg(static_cast<qulonglong>(limit))
-        .arg(free);
+    return kTooFewDescriptors.in(language).arg(ports).arg(needed).arg(static_cast<qulonglong>(limit)).arg(free);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Language.h"
+#include "texts/Language.h"
 
 #include <QString>
 
@@ -17,4 +17,4 @@ void RaiseDescriptorLimit();
 
 // When the ports at once would need more descriptors than are free under the limit, a
 // message that says so and what to do; none when they fit.
-std::optional<QString> DescriptorShortage(std::size_t ports, const Language& language);
+std::optional<QString> DescriptorShortage(std::size_t ports, Language language);

@@ -62,7 +62,7 @@ Outcome Exchange(Port& port, const PortTask& task, std::chrono::milliseconds rep
         return Outcome::Ok;
 
     const int writesBefore = link.writesSent();
-    const ExchangeResult write = WriteConfigChecked(link, *result.config, replyTimeout);
+    const ExchangeResult write = WriteConfigChecked(link, *result.config, replyTimeout, LineHistory::ReplyJustEnded);
     result.writeSent = link.writesSent() > writesBefore;
     return Noted(write, result);
 }
