@@ -45,6 +45,10 @@ QString OpenFailureReason(const OpenResult& opened, bool chinese)
                                  .arg(device, opened.lockFile);
         return chinese ? QStringLiteral("%1 正被另一个程序使用。").arg(device)
                        : QStringLiteral("%1 is in use by another program.").arg(device);
+    case OpenFailure::UnknownHost:
+        return chinese
+            ? QStringLiteral("找不到 %1 中的主机：请检查主机名，或改用 IP 地址。").arg(device)
+            : QStringLiteral("The host in %1 is not known: check its name, or give its address.").arg(device);
     case OpenFailure::Other:
     case OpenFailure::None: break;
     }

@@ -2,6 +2,7 @@
 
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
+#include "serial/NetworkAddress.h"
 #include "serial/PortLocation.h"
 
 #include <QDir>
@@ -13,10 +14,14 @@ QString PortArgument(const QString& text, const QString& where, const Language& 
         return listed;
     if (QDir::cleanPath(text).startsWith(QLatin1String("/dev/")))
         return text;
+    if (const std::optional<NetworkAddress> address = ParseNetworkAddress(text))
+        return address->url();
     FailAt(where,
            language
-               .pick("“%1”不是串口；可用：COM1 到 COM12，或 /dev 下的设备路径（如 /dev/ttyUSB0）",
-                     "“%1” is not a port; allowed: COM1 to COM12, or a device path under /dev (such as /dev/ttyUSB0)")
+               .pick("“%1”不是串口；可用：COM1 到 COM12，/dev 下的设备路径（如 /dev/ttyUSB0），"
+                     "或网络串口 rfc2217://主机:端口（IPv6 地址放在方括号中）",
+                     "“%1” is not a port; allowed: COM1 to COM12, a device path under /dev (such as /dev/ttyUSB0), "
+                     "or a port on the network, rfc2217://HOST:PORT (an IPv6 address in brackets)")
                .arg(Shown(text)),
            language);
 }

@@ -121,7 +121,8 @@ QString InterruptedSentence(const PortResult& result, const Language& language)
 OpenResult ShownOpenFailure(const PortResult& result)
 {
     OpenResult shown = result.opened;
-    shown.failure = OpenFailureOf(result.outcome);
+    if (shown.failure == OpenFailure::None)
+        shown.failure = OpenFailureOf(result.outcome);
     shown.device = Shown(result.device);
     return shown;
 }

@@ -9,8 +9,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-q
 packaging=(scdoc librsvg2-bin dpkg-dev file lintian)
 for flag in "$@"; do
   case $flag in
+    # ser2net serves a simulated module on the network, for the network-port tests.
     --test) packages+=(libgtest-dev xvfb xauth xdotool locales desktop-file-utils appstream man-db bash-completion
-                       "${packaging[@]}") ;;
+                       ser2net "${packaging[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
     --clean-install) packages+=(debootstrap) ;;
     *) echo "install-deps.sh: unknown flag '$flag' (--test, --package, --clean-install)" >&2; exit 2 ;;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Each folder includes only from itself and from what it stands on, as the README's Layout
-# table draws the layers; config/ stays free of Qt.
+# table draws the layers; config/ and telnet/ stay free of Qt.
 # Usage: IncludeLayersTest.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 1
 
 declare -A allowed=(
   [config]="config serial/ByteLink.h"
-  [serial]="serial"
+  [telnet]="telnet"
+  [serial]="serial telnet"
   [terminal]="terminal serial"
   [resources]="resources"
   [app]="app config serial terminal resources"
@@ -31,8 +32,8 @@ for folder in "${!allowed[@]}"; do
   done < <(grep -rn '#include "' "$folder" --include='*.h' --include='*.cpp')
 done
 
-if qt=$(grep -rn '#include <Q' config --include='*.h' --include='*.cpp'); then
-  echo "FAIL: config/ is plain C++, but:"
+if qt=$(grep -rn '#include <Q' config telnet --include='*.h' --include='*.cpp'); then
+  echo "FAIL: config/ and telnet/ are plain C++, but:"
   echo "$qt"
   status=1
 fi
