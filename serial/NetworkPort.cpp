@@ -126,13 +126,13 @@ OpenResult NetworkPort::connectTo(const QString& host, std::uint16_t port)
     if (m_comPort == ComPortControl::Refused)
         return {.failure = OpenFailure::Other,
                 .systemText = QStringLiteral("the server does not offer com port control (RFC 2217)")};
-    if (m_comPort == ComPortControl::Agreed)
-        m_held = exchangeSettings(std::nullopt, Left(deadline));
+    const bool answered = m_comPort == ComPortControl::Agreed && exchangeSettings(std::nullopt, Left(deadline));
+    m_held = SettingsAnswered(m_answers);
     // A server that lets one client at a time use the port closes the connection of the
     // next, after its greeting (ser2net's "Port already in use").
     if (!connected())
         return {.failure = OpenFailure::InUse};
-    if (!m_held)
+    if (!answered)
         return {.failure = OpenFailure::Other,
                 .systemText = QStringLiteral("the server did not answer com port control in time")};
     return {};
@@ -238,21 +238,19 @@ void NetworkPort::sendRaw(const std::vector<std::uint8_t>& bytes)
     m_socket.write(view.data(), view.size());
 }
 
-std::optional<LineSettings> NetworkPort::exchangeSettings(const std::optional<LineSettings>& wanted,
-                                                          std::chrono::milliseconds wait)
+bool NetworkPort::exchangeSettings(const std::optional<LineSettings>& wanted, std::chrono::milliseconds wait)
 {
     // In the order the protocol recommends: baud rate, data size, parity, stop size.
     for (const ComPortCode code : kSettingCodes) {
         m_answers.erase(Key(code));
         sendRaw(telnet::TelnetStream::comPortCommand(code, SettingValue(code, wanted)));
     }
-    waitUntil(
+    return waitUntil(
         [this] {
             return std::all_of(kSettingCodes.begin(), kSettingCodes.end(),
                                [this](ComPortCode code) { return m_answers.contains(Key(code)); });
         },
         wait);
-    return SettingsAnswered(m_answers);
 }
 
 LineSettingsResult NetworkPort::applyLineSettings(const LineSettings& settings)
@@ -261,7 +259,8 @@ LineSettingsResult NetworkPort::applyLineSettings(const LineSettings& settings)
         return {};
     // All or nothing, as on a serial device: what the server answers is what the device
     // holds, and a request it does not keep in any part puts back what it held before.
-    const std::optional<LineSettings> held = exchangeSettings(settings, kAnswerWait);
+    const std::optional<LineSettings> held
+        = exchangeSettings(settings, kAnswerWait) ? SettingsAnswered(m_answers) : std::nullopt;
     LineSettingsResult result{.accepted = held && SettingsNotKept(settings, *held).empty(), .held = held};
     if (result.accepted)
         m_held = held;

@@ -41,9 +41,8 @@ private:
     // Connects and greets the server, and reads the settings the device holds.
     OpenResult connectTo(const QString& host, std::uint16_t port);
     // Asks for each of the four settings (or, with none, what the device holds), and
-    // waits for the server's answers: what the device holds then, none without them all.
-    std::optional<LineSettings> exchangeSettings(const std::optional<LineSettings>& wanted,
-                                                 std::chrono::milliseconds wait);
+    // waits for the server's answers; true when all four came.
+    bool exchangeSettings(const std::optional<LineSettings>& wanted, std::chrono::milliseconds wait);
     // Takes in what the server sent: data, its answers, its negotiation (answered here).
     void takeIn();
     // Waits until done() holds, taking in what comes; false when the connection goes or
