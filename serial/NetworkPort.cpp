@@ -4,6 +4,12 @@
 
 #include <QNetworkProxy>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -190,6 +196,13 @@ void NetworkPort::takeIn()
     const QByteArray bytes = m_socket.readAll();
     if (bytes.isEmpty())
         return;
+#ifdef Q_OS_LINUX
+    // Acknowledged at once, not up to 40 ms later: a server that holds back its next small
+    // answer until the last is acknowledged (Nagle's rule, as ser2net does) answers at once.
+    // The kernel forgets this after a while, so it is said again after every read.
+    const int on = 1;
+    setsockopt(static_cast<int>(m_socket.socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
     const telnet::TelnetStream::Output out = m_stream.feed(Bytes(bytes));
     if (!out.toSend.empty())
         sendRaw(out.toSend);
