@@ -86,13 +86,20 @@ private:
                 const auto se = std::search(sb, in.end(), end.begin(), end.end());
                 if (se == in.end())
                     break;
+                // IAC SB 44, the code, the value, IAC SE.
                 std::vector<std::uint8_t> answer(sb, se + 2);
-                const std::uint8_t held[] = {0, 0, 0x25, 0x80, 8, 1, 2}; // 9600 baud, 8N2
-                if (answer[3] == 1 && answer[7] == 0)
-                    std::copy(held, held + 4, answer.begin() + 4);
-                else if (answer[3] >= 2 && answer[3] <= 4 && (answer[4] == 0 || answer[3] == 4))
-                    answer[4] = held[answer[3] + 2];
-                answer[3] = static_cast<std::uint8_t>(answer[3] + 100);
+                const std::uint8_t code = answer[3];
+                const auto value = answer.begin() + 4;
+                const bool question = std::all_of(value, answer.end() - 2, [](std::uint8_t b) { return b == 0; });
+                if (code == 1 && question)
+                    std::copy_n(std::begin({0x00, 0x00, 0x25, 0x80}), 4, value); // 9600 baud
+                else if (code == 2 && question)
+                    *value = 8;
+                else if (code == 3 && question)
+                    *value = 1; // no parity
+                else if (code == 4)
+                    *value = 2; // two stop bits, asked or not
+                answer[3] = static_cast<std::uint8_t>(code + 100);
                 send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
                 in.erase(in.begin(), se + 2);
             }
