@@ -5,6 +5,7 @@
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
 #include "terminal/TestModeSettings.h"
+#include "texts/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +19,8 @@ void ConfigDialog::OpenPort()
     const OpenResult opened = m_port->open(location);
     m_device = opened.device;
     if (!opened) {
-        ShowMessage(this, MessageText(Message::OpenFailed, isChinese(), name), QMessageBox::Warning,
-                    OpenFailureReason(opened, isChinese()));
+        ShowMessage(this, MessageText(Message::OpenFailed, m_language, name), QMessageBox::Warning,
+                    OpenFailureReason(opened, m_language));
         return;
     }
     if (!applyLineSettings(kConfigurationMode))
@@ -38,8 +39,8 @@ bool ConfigDialog::applyLineSettings(const LineSettings& settings)
 {
     const LineSettingsResult applied = m_port->applyLineSettings(settings);
     if (!applied)
-        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()), QMessageBox::NoIcon,
-                    applied.held ? RefusedSettingsReason(settings, *applied.held, isChinese()) : QString());
+        ShowMessage(this, MessageText(Message::PortConfigError, m_language), QMessageBox::NoIcon,
+                    applied.held ? RefusedSettingsReason(settings, *applied.held, m_language) : QString());
     return applied.accepted;
 }
 
@@ -51,7 +52,7 @@ void ConfigDialog::OnOpenClose()
         OpenPort();
         if (!m_port->isOpen())
             return;
-        c.openClose->setText(OpenCloseCaption(true, isChinese()));
+        c.openClose->setText(OpenCloseCaption(true, m_language));
         c.commTest->setEnabled(true);
         SetChecked(c.commTest, false);
         c.config->setEnabled(true);
@@ -59,7 +60,7 @@ void ConfigDialog::OnOpenClose()
         return;
     }
     m_port->close();
-    c.openClose->setText(OpenCloseCaption(false, isChinese()));
+    c.openClose->setText(OpenCloseCaption(false, m_language));
     for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.displayTime, c.commTest})
         control->setEnabled(false);
 }
@@ -70,7 +71,7 @@ void ConfigDialog::OnSelChangePort()
     if (m_port->isOpen()) {
         m_port->close();
         const MainControls& c = m_controls;
-        c.openClose->setText(OpenCloseCaption(false, isChinese()));
+        c.openClose->setText(OpenCloseCaption(false, m_language));
         // Display Time keeps its state here, unlike when the port is closed by its button.
         for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.commTest})
             control->setEnabled(false);

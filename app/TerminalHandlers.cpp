@@ -3,9 +3,9 @@
 // collected while the window goes on, and shown when the line falls quiet.
 #include "app/ConfigDialog.h"
 
-#include "app/Captions.h"
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
+#include "texts/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +66,6 @@ void ConfigDialog::onDeviceLost()
     const QString device = m_device;
     showCollectedNow();
     OnOpenClose();
-    ShowMessage(this, MessageText(Message::DeviceLost, isChinese(), m_controls.port->currentText()),
-                QMessageBox::Warning, DeviceLostReason(device, isChinese()));
+    ShowMessage(this, MessageText(Message::DeviceLost, m_language, m_controls.port->currentText()),
+                QMessageBox::Warning, DeviceLostReason(device, m_language));
 }

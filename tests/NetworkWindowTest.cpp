@@ -38,8 +38,8 @@ protected:
 
 TEST_F(NetworkWindowTest, ReadShowsTheModuleBehindTheServer)
 {
-    EXPECT_TRUE(PortTooltip("COM1", false).contains(QString::fromStdString(server->url())))
-        << PortTooltip("COM1", false).toStdString();
+    EXPECT_TRUE(PortTooltip("COM1", Language::English).contains(QString::fromStdString(server->url())))
+        << PortTooltip("COM1", Language::English).toStdString();
     click(IDC_READ);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 5000));
     EXPECT_EQ(messages[0].text, "读取成功!");
