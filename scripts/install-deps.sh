@@ -12,8 +12,9 @@ packaging=(scdoc librsvg2-bin dpkg-dev file lintian)
 fuzzing=(clang-14 libclang-rt-14-dev llvm-14)
 for flag in "$@"; do
   case $flag in
+    # ser2net serves a simulated module on the network, for the network-port tests.
     --test) packages+=(libgtest-dev xvfb xauth xdotool locales desktop-file-utils appstream man-db bash-completion
-                       "${packaging[@]}" "${fuzzing[@]}") ;;
+                       ser2net "${packaging[@]}" "${fuzzing[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
     --clean-install) packages+=(debootstrap) ;;
     --fuzz) packages+=("${fuzzing[@]}") ;;

@@ -103,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "“COM13”不是串口；可用：COM1 到 COM12"},
             UsageCase{"PathOutsideDev",
                       {"read", "/etc/passwd"},
-                      "allowed: COM1 to COM12, or a device path under /dev",
-                      "可用：COM1 到 COM12，或 /dev 下的设备路径"},
+                      "allowed: COM1 to COM12, a device path under /dev (such as /dev/ttyUSB0), or a port on "
+                      "the network, rfc2217://HOST:PORT",
+                      "可用：COM1 到 COM12，/dev 下的设备路径（如 /dev/ttyUSB0），或网络串口 rfc2217://主机:端口"},
             UsageCase{"PathClimbingOutOfDev",
                       {"read", "/dev/../etc/passwd"},
                       "a device path under /dev",

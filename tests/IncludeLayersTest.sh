@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Each folder includes only from itself and from what it stands on, as the README's Layout
-# table draws the layers; config/ and link/ stay free of Qt, and texts/ of everything but Qt Core.
+# table draws the layers; config/, telnet/ and link/ stay free of Qt, and texts/ of everything but Qt Core.
 # Usage: IncludeLayersTest.sh SOURCE_DIR
 set -uo pipefail
 cd "$1" || exit 1
 
 declare -A allowed=(
   [config]="config serial/ByteLink.h serial/LineSettings.h"
-  [serial]="serial"
+  [telnet]="telnet"
+  [serial]="serial telnet"
   [link]="link serial/LineSettings.h"
   [terminal]="terminal serial"
   [resources]="resources"
@@ -39,8 +40,8 @@ for folder in "${!allowed[@]}"; do
   done < <(grep -rn '#include "' "$folder" --include='*.h' --include='*.cpp')
 done
 
-if qt=$(grep -rn '#include <Q' config link --include='*.h' --include='*.cpp'); then
-  echo "FAIL: config/ and link/ are plain C++, but:"
+if qt=$(grep -rn '#include <Q' config telnet link --include='*.h' --include='*.cpp'); then
+  echo "FAIL: config/, telnet/ and link/ are plain C++, but:"
   echo "$qt"
   status=1
 fi

@@ -136,8 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"RowsFieldsTogether", "port,text,channel\nCOM1,046E0004080001,5\n",
                     "plan.csv, line 2: --text gives all seven bytes: give it alone, or give field options"},
         RefusalCase{"PortOutsideDev", "port,channel\n/etc/passwd,5\n",
-                    "plan.csv, line 2, column port: “/etc/passwd” is not a port; allowed: COM1 to COM12, or a device "
-                    "path under /dev (such as /dev/ttyUSB0)"},
+                    "plan.csv, line 2, column port: “/etc/passwd” is not a port; allowed: COM1 to COM12, a device "
+                    "path under /dev (such as /dev/ttyUSB0), or a port on the network, rfc2217://HOST:PORT (an IPv6 "
+                    "address in brackets)"},
         RefusalCase{"LineCountsBlankLines", "port,channel\n\n\nCOM1,5\nCOM2,\n", "plan.csv, line 5: no value to write"},
         RefusalCase{"SameDeviceByPathAndName", "port,channel\nCOM5,1\n/dev/ttyUSB0,2\n",
                     "plan.csv, line 3: /dev/ttyUSB0 is the same device as COM5 (plan.csv, line 2): /dev/ttyUSB0; "

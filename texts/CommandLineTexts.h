@@ -60,8 +60,10 @@ inline constexpr Text kReadingInterrupted{"读取被中断", "reading was interr
 inline constexpr Text kPlanTooLarge{"超过 1 MiB（%1 字节）：计划最多只能这么大",
                                     "larger than 1 MiB (%1 bytes), the most a plan may hold"};
 inline constexpr Text kNotAPort{
-    "“%1”不是串口；可用：COM1 到 COM12，或 /dev 下的设备路径（如 /dev/ttyUSB0）",
-    "“%1” is not a port; allowed: COM1 to COM12, or a device path under /dev (such as /dev/ttyUSB0)"};
+    "“%1”不是串口；可用：COM1 到 COM12，/dev 下的设备路径（如 /dev/ttyUSB0），"
+    "或网络串口 rfc2217://主机:端口（IPv6 地址放在方括号中）",
+    "“%1” is not a port; allowed: COM1 to COM12, a device path under /dev (such as /dev/ttyUSB0), "
+    "or a port on the network, rfc2217://HOST:PORT (an IPv6 address in brackets)"};
 inline constexpr Text kSameDevice{"%1 与 %2 是同一个设备 %3；每个设备只能给一次",
                                   "%1 is the same device as %2: %3; give each device once"};
 

@@ -43,6 +43,11 @@ QString OpenFailureReason(const OpenResult& opened, Language language)
                 .in(language)
                 .arg(device, opened.lockFile);
         return Text{"%1 正被另一个程序使用。", "%1 is in use by another program."}.in(language).arg(device);
+    case OpenFailure::UnknownHost:
+        return Text{"找不到 %1 中的主机：请检查主机名，或改用 IP 地址。",
+                    "The host in %1 is not known: check its name, or give its address."}
+            .in(language)
+            .arg(device);
     case OpenFailure::Other:
     case OpenFailure::None: break;
     }

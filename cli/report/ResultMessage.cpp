@@ -93,7 +93,8 @@ QString InterruptedSentence(const PortResult& result, Language language)
 OpenResult ShownOpenFailure(const PortResult& result)
 {
     OpenResult shown = result.opened;
-    shown.failure = OpenFailureOf(result.outcome);
+    if (shown.failure == OpenFailure::None)
+        shown.failure = OpenFailureOf(result.outcome);
     shown.device = Shown(result.device);
     return shown;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/Shown.h"
 #include "cli/UsageError.h"
+#include "serial/NetworkAddress.h"
 #include "serial/PortLocation.h"
 #include "texts/CommandLineTexts.h"
 
@@ -14,6 +15,8 @@ QString PortArgument(const QString& text, const QString& where, Language languag
         return listed;
     if (QDir::cleanPath(text).startsWith(QLatin1String("/dev/")))
         return text;
+    if (const std::optional<NetworkAddress> address = ParseNetworkAddress(text))
+        return address->url();
     FailAt(where, kNotAPort.in(language).arg(Shown(text)), language);
 }
 

@@ -7,7 +7,8 @@
 
 // A port as the user names it: one of COM1 to COM12 in any letter case, given back as the
 // program lists it ("com3" is "COM3"), or a device path under /dev ("/dev/ttyUSB0", a link
-// under /dev/serial/by-id/). Throws a UsageError for anything else: a name from the command
+// under /dev/serial/by-id/), or a port on the network, rfc2217://HOST:PORT, given back in
+// its one written form. Throws a UsageError for anything else: a name from the command
 // line or a plan file never leads the program outside the device folder.
 QString PortArgument(const QString& text, const QString& where, Language language);
 

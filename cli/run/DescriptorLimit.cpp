@@ -10,7 +10,9 @@ namespace {
 // What a port's job holds while it works, as counted in /proc/PID/fd: the device twice
 // (the descriptor that holds its flock, and Qt's), its lock file and the event notifier of
 // the job's thread; and one more for a moment while the port opens (its lock file is
-// looked at). Ports open at the same moment, so each counts with that one more.
+// looked at). Ports open at the same moment, so each counts with that one more. A port on
+// the network holds fewer: its socket and the event notifier, and for a moment what the
+// host name's lookup opens.
 constexpr std::size_t kDescriptorsPerPort = 5;
 // Room for what the program opens besides, for a moment.
 constexpr std::size_t kDescriptorsToSpare = 4;

@@ -73,6 +73,7 @@ constexpr std::pair<OpenFailure, Outcome> kOpenOutcomes[]{
     {OpenFailure::NoSuchDevice, Outcome::Absent},
     {OpenFailure::InUse, Outcome::Busy},
     {OpenFailure::NoPermission, Outcome::NoPermission},
+    {OpenFailure::UnknownHost, Outcome::Absent},
     {OpenFailure::Other, Outcome::Io},
 };
 

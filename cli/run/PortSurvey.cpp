@@ -8,7 +8,8 @@ PortState StateAfterOpen(const OpenResult& opened)
 {
     switch (opened.failure) {
     case OpenFailure::None: return PortState::Free;
-    case OpenFailure::NoSuchDevice: return PortState::Absent;
+    case OpenFailure::NoSuchDevice:
+    case OpenFailure::UnknownHost: return PortState::Absent;
     case OpenFailure::InUse: return PortState::Busy;
     case OpenFailure::NoPermission: return PortState::NoPermission;
     case OpenFailure::Other: break;
