@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in an optimised build, once
-# with the address and undefined-behaviour sanitizers.
+# with the address and undefined-behaviour sanitizers; then every fuzz target over its seed
+# corpus and for 30 s of fresh inputs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,3 +21,5 @@ cmake --build build-sanitize
 # Leaks are checked; only third-party memory that lives as long as the process is let pass.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
   ctest --test-dir build-sanitize --output-on-failure -j2
+
+scripts/fuzz.sh 30

@@ -1,5 +1,8 @@
 #include "app/AccessibleNames.h"
 
+#include "texts/FieldNames.h"
+#include "texts/WindowTexts.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,9 +19,9 @@ std::vector<LabelledList> LabelledLists(const MainControls& c)
 std::vector<AccessibleName> AccessibleNameTable(const MainControls& c)
 {
     return {
-        {c.port, "串口", "Port"},
-        {c.sendText, "发送", "Send"},
-        {c.receiveText, "接收", "Receive"},
-        {c.configText, "配置文本", "Configuration text"},
+        {c.port, kPortListName},
+        {c.sendText, kSendCaption},
+        {c.receiveText, kReceiveBoxName},
+        {c.configText, kConfigTextName.caption()},
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainControls.h"
+#include "texts/Text.h"
 
 #include <vector>
 
@@ -20,7 +21,6 @@ std::vector<LabelledList> LabelledLists(const MainControls& controls);
 // label of its own that is never shown) and the three text boxes.
 struct AccessibleName {
     QWidget* control;
-    const char* chinese;
-    const char* english;
+    Text name;
 };
 std::vector<AccessibleName> AccessibleNameTable(const MainControls& controls);

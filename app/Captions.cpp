@@ -1,6 +1,8 @@
 #include "app/Captions.h"
 
 #include "serial/PortLocation.h"
+#include "texts/FieldNames.h"
+#include "texts/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,43 +26,39 @@ void ShowCaption(const CaptionedControl& control, const QString& caption)
 std::vector<Caption> CaptionTable(const MainControls& c)
 {
     return {
-        {c.configGroup, "配置", "Config"},
-        {c.bandLabel, "频段", "Band"},
-        {c.channelLabel, "信道", "Channel"},
-        {c.comTypeLabel, "串口类型", "ComType"},
-        {c.baudLabel, "波特率", "Baud"},
-        {c.dataBitsLabel, "数据位", "DataBit"},
-        {c.parityLabel, "校验位", "Parity"},
-        {c.stopBitsLabel, "停止位", "StopBit"},
-        {c.config, "配置", "Config"},
-        {c.read, "读取", "Read"},
-        {c.exit, "退出", "Exit"},
-        {c.commTestGroup, "通讯测试", "Comm Test"},
-        {c.send, "发送", "Send"},
-        {c.autoRepeat, "自动重发", "AutoRepeat"},
-        {c.displayTime, "显示时间", "Append Time"},
-        {c.commTest, "通讯测试/配置", "Comm Test/Config"},
+        {c.configGroup, kConfigCaption},
+        {c.bandLabel, kBandName.caption()},
+        {c.channelLabel, kChannelName.caption()},
+        {c.comTypeLabel, kInterfaceTypeName.caption()},
+        {c.baudLabel, kBaudName.caption()},
+        {c.dataBitsLabel, kDataBitsName.caption()},
+        {c.parityLabel, kParityName.caption()},
+        {c.stopBitsLabel, kStopBitsName.caption()},
+        {c.config, kConfigCaption},
+        {c.read, kReadCaption},
+        {c.exit, kExitCaption},
+        {c.commTestGroup, kCommTestCaption},
+        {c.send, kSendCaption},
+        {c.autoRepeat, kAutoRepeatCaption},
+        {c.displayTime, kAppendTimeCaption},
+        {c.commTest, kCommTestModeCaption},
     };
 }
 
-QString OpenCloseCaption(bool portOpen, bool chinese)
+QString OpenCloseCaption(bool portOpen, Language language)
 {
-    if (portOpen)
-        return chinese ? QStringLiteral("关闭") : QStringLiteral("Close");
-    return chinese ? QStringLiteral("打开") : QStringLiteral("Open");
+    return (portOpen ? kCloseCaption : kOpenCaption).in(language);
 }
 
-QString PortTooltip(const QString& listedName, bool chinese)
+QString PortTooltip(const QString& listedName, Language language)
 {
     const PortLocation location = LocatePort(listedName);
     QString tip;
     if (location.exists())
         tip = QStringLiteral("%1 → %2").arg(listedName, location.device);
     else
-        tip = chinese ? QStringLiteral("%1 → %2（不存在）").arg(listedName, location.shownDevice())
-                      : QStringLiteral("%1 → %2 (missing)").arg(listedName, location.shownDevice());
+        tip = kMissingDeviceTip.in(language).arg(listedName, location.shownDevice());
     if (location.isLink())
-        tip += chinese ? QStringLiteral("\n链接：%1").arg(location.path)
-                       : QStringLiteral("\nLink: %1").arg(location.path);
+        tip += kLinkTip.in(language).arg(location.path);
     return tip;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainControls.h"
-#include "app/Messages.h"
+#include "texts/Text.h"
 
 #include <QString>
 
@@ -14,17 +14,16 @@ class QAbstractButton;
 using CaptionedControl = std::variant<QLabel*, QAbstractButton*, QGroupBox*>;
 void ShowCaption(const CaptionedControl& control, const QString& caption);
 
-// A control's caption in both languages.
+// A control and its caption.
 struct Caption {
     CaptionedControl control;
-    const char* chinese;
-    const char* english;
+    Text text;
 };
 
 // The window's labelled controls in the order the language switch relabels them
 // (the Open/Close button comes last and follows the port state).
 std::vector<Caption> CaptionTable(const MainControls& controls);
-QString OpenCloseCaption(bool portOpen, bool chinese);
+QString OpenCloseCaption(bool portOpen, Language language);
 
 // Which device a listed port name leads to, for the port list's tooltip.
-QString PortTooltip(const QString& listedName, bool chinese);
+QString PortTooltip(const QString& listedName, Language language);

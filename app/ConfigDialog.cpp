@@ -246,7 +246,7 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* event)
             OnKillfocusChannel();
     } else if (event->type() == QEvent::ToolTip && watched == m_controls.port) {
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           PortTooltip(m_controls.port->currentText(), isChinese()), m_controls.port);
+                           PortTooltip(m_controls.port->currentText(), m_language), m_controls.port);
         return true;
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

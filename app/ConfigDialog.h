@@ -9,6 +9,7 @@
 #include "terminal/TerminalCollector.h"
 #include "terminal/TerminalReceiver.h"
 #include "terminal/TrafficRecord.h"
+#include "texts/Language.h"
 
 #include <QDialog>
 #include <QFileSystemWatcher>
@@ -49,7 +50,7 @@ public:
     // Sets the lists from the configuration text, as start-up and Read do.
     void ApplyConfigText();
 
-    bool isChinese() const { return m_language != 0; }
+    Language language() const { return m_language; }
 
     // What the test terminal has sent and taken from the port in this session, byte for byte.
     const TrafficRecord& traffic() const { return m_traffic; }
@@ -117,7 +118,7 @@ private:
 
     // Built first: everything after it may use the controls.
     const MainControls m_controls;
-    int m_language = 1;
+    Language m_language = Language::Chinese;
     // The band whose channel range and frequencies are in force; all zero until one is loaded.
     BandInfo m_band{0.0, 0, 0};
     // Made anew at each open, for what the chosen name leads to; closed until then.

@@ -11,10 +11,10 @@
 
 void ConfigDialog::ApplyLanguage()
 {
-    m_language = m_controls.language->isChecked() ? 1 : 0;
+    m_language = m_controls.language->isChecked() ? Language::Chinese : Language::English;
     for (const Caption& caption : CaptionTable(m_controls))
-        ShowCaption(caption.control, QString::fromUtf8(isChinese() ? caption.chinese : caption.english));
-    m_controls.openClose->setText(OpenCloseCaption(m_port->isOpen(), isChinese()));
+        ShowCaption(caption.control, caption.text.in(m_language));
+    m_controls.openClose->setText(OpenCloseCaption(m_port->isOpen(), m_language));
     nameForScreenReaders();
     showTerminalTexts();
 }
@@ -23,7 +23,7 @@ void ConfigDialog::ApplyLanguage()
 void ConfigDialog::nameForScreenReaders()
 {
     for (const AccessibleName& name : AccessibleNameTable(m_controls)) {
-        const QString text = QString::fromUtf8(isChinese() ? name.chinese : name.english);
+        const QString text = name.name.in(m_language);
         if (name.control == m_controls.port)
             m_portListLabel->setText(text);
         else

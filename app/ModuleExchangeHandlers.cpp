@@ -2,12 +2,12 @@
 #include "app/ConfigDialog.h"
 
 #include "app/BusyCursor.h"
-#include "app/Captions.h"
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
 #include "config/HexCodec.h"
 #include "config/ModuleConfig.h"
 #include "config/ModuleProtocol.h"
+#include "texts/Messages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,7 +34,7 @@ void ConfigDialog::OnRead()
         SetText(m_controls.configText, QString::fromStdString(BytesToHex(read.config)));
         ApplyConfigText();
     }
-    ShowMessage(this, MessageText(read.ok() ? Message::ReadSucceeded : Message::Timeout, isChinese()));
+    ShowMessage(this, MessageText(read.ok() ? Message::ReadSucceeded : Message::Timeout, m_language));
     m_controls.read->setEnabled(true);
     endExchange();
 }
@@ -57,7 +57,7 @@ void ConfigDialog::OnConfig()
         // The window tells a verified write from every other outcome, all of them one message.
         outcome = WriteModuleConfig(*m_port, config).ok() ? Message::ConfigSucceeded : Message::ErrorResponse;
     }
-    ShowMessage(this, MessageText(outcome, isChinese()));
+    ShowMessage(this, MessageText(outcome, m_language));
     m_controls.config->setEnabled(true);
     endExchange();
 }

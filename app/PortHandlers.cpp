@@ -5,6 +5,7 @@
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
 #include "terminal/TestModeSettings.h"
+#include "texts/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +16,8 @@ void ConfigDialog::OpenPort()
     const QString name = m_controls.port->currentText();
     const OpenResult opened = openAt(LocatePort(name));
     if (!opened) {
-        ShowMessage(this, MessageText(Message::OpenFailed, isChinese(), name), QMessageBox::Warning,
-                    OpenFailureReason(opened, isChinese()));
+        ShowMessage(this, MessageText(Message::OpenFailed, m_language, name), QMessageBox::Warning,
+                    OpenFailureReason(opened, m_language));
         return;
     }
     if (!applyLineSettings(kConfigurationMode))
@@ -43,8 +44,8 @@ bool ConfigDialog::applyLineSettings(const LineSettings& settings)
 {
     const LineSettingsResult applied = m_port->applyLineSettings(settings);
     if (!applied)
-        ShowMessage(this, MessageText(Message::PortConfigError, isChinese()), QMessageBox::NoIcon,
-                    applied.held ? RefusedSettingsReason(settings, *applied.held, isChinese()) : QString());
+        ShowMessage(this, MessageText(Message::PortConfigError, m_language), QMessageBox::NoIcon,
+                    applied.held ? RefusedSettingsReason(settings, *applied.held, m_language) : QString());
     return applied.accepted;
 }
 
@@ -60,7 +61,7 @@ void ConfigDialog::OnOpenClose()
         return;
     }
     m_port->close();
-    c.openClose->setText(OpenCloseCaption(false, isChinese()));
+    c.openClose->setText(OpenCloseCaption(false, m_language));
     for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.displayTime, c.commTest})
         control->setEnabled(false);
 }
@@ -68,7 +69,7 @@ void ConfigDialog::OnOpenClose()
 void ConfigDialog::showPortOpened()
 {
     const MainControls& c = m_controls;
-    c.openClose->setText(OpenCloseCaption(true, isChinese()));
+    c.openClose->setText(OpenCloseCaption(true, m_language));
     c.commTest->setEnabled(true);
     SetChecked(c.commTest, false);
     c.config->setEnabled(true);
@@ -83,7 +84,7 @@ void ConfigDialog::OnSelChangePort()
     if (m_port->isOpen()) {
         m_port->close();
         const MainControls& c = m_controls;
-        c.openClose->setText(OpenCloseCaption(false, isChinese()));
+        c.openClose->setText(OpenCloseCaption(false, m_language));
         // Display Time keeps its state here, unlike when the port is closed by its button.
         for (QWidget* control : QWidgetList{c.config, c.read, c.send, c.autoRepeat, c.commTest})
             control->setEnabled(false);

@@ -6,7 +6,7 @@
 
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
-#include "app/Messages.h"
+#include "texts/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,5 +68,5 @@ void ConfigDialog::tryReconnect()
         SetChecked(m_controls.commTest, true);
         ApplyOperatingMode();
     }
-    DismissMessage(this, MessageText(Message::DeviceLost, isChinese(), name));
+    DismissMessage(this, MessageText(Message::DeviceLost, m_language, name));
 }

@@ -3,12 +3,12 @@
 // collected while the window goes on, and shown when the line falls quiet.
 #include "app/ConfigDialog.h"
 
-#include "app/Captions.h"
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
-#include "app/TerminalTexts.h"
 #include "terminal/HexText.h"
 #include "terminal/RepeatPeriod.h"
+#include "texts/Messages.h"
+#include "texts/TerminalTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,8 +48,7 @@ std::optional<QByteArray> ConfigDialog::bytesToSend(bool onTick)
         return Encoded(TextOf(m_controls.sendText), m_menus->encoding());
     auto parsed = ParseHexSend(m_controls.sendText->toPlainText());
     if (const auto* refusal = std::get_if<HexRefusal>(&parsed)) {
-        const QString text = TerminalTextOf(TerminalText::NotHex, isChinese())
-                                 .arg(refusal->character, QString::number(refusal->position));
+        const QString text = kNotHexToSend.in(m_language).arg(refusal->character, QString::number(refusal->position));
         if (!onTick)
             ShowMessage(this, text);
         else if (!std::exchange(m_refusalTold, true))
@@ -68,7 +67,7 @@ void ConfigDialog::warnIfEchoOutlastsPeriod(qsizetype bytes)
         return;
     m_echoOutlastsPeriodTold = true;
     const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>((bytes + 2) * ByteTime(m_testLine));
-    tellLater(TerminalTextOf(TerminalText::EchoTooLong, isChinese())
+    tellLater(kEchoTooLong.in(m_language)
                   .arg(QString::number(bytes), QString::number(m_testLine.baudRate), QString::number(lineTime.count()),
                        m_menus->periodText()));
 }
@@ -126,6 +125,6 @@ void ConfigDialog::onDeviceLost()
     showCollectedNow();
     OnOpenClose();
     watchForReconnect();
-    ShowMessage(this, MessageText(Message::DeviceLost, isChinese(), m_controls.port->currentText()),
-                QMessageBox::Warning, DeviceLostReason(device, isChinese()));
+    ShowMessage(this, MessageText(Message::DeviceLost, m_language, m_controls.port->currentText()),
+                QMessageBox::Warning, DeviceLostReason(device, m_language));
 }

@@ -6,7 +6,7 @@
 #include "app/ControlValues.h"
 #include "app/FileChoice.h"
 #include "app/MessageBox.h"
-#include "app/TerminalTexts.h"
+#include "texts/TerminalTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,7 +51,7 @@ void ConfigDialog::showTerminalMenu(QPlainTextEdit* box, const QPoint& globalPos
 
 void ConfigDialog::showTerminalTexts()
 {
-    m_menus->showTexts(isChinese(), m_capture.isOpen());
+    m_menus->showTexts(m_language, m_capture.isOpen());
 }
 
 // Both views show the bytes since the box was last emptied, from the record.
@@ -88,10 +88,8 @@ void ConfigDialog::clearReceived()
 
 void ConfigDialog::saveReceived()
 {
-    const QStringList kinds{TerminalTextOf(TerminalText::SaveAsText, isChinese()),
-                            TerminalTextOf(TerminalText::SaveRaw, isChinese())};
-    const std::optional<FileChoice> chosen
-        = ChooseFileToWrite(this, TerminalTextOf(TerminalText::SaveTitle, isChinese()), kinds);
+    const QStringList kinds{kSaveAsText.in(m_language), kSaveRaw.in(m_language)};
+    const std::optional<FileChoice> chosen = ChooseFileToWrite(this, kSaveTitle.in(m_language), kinds);
     if (!chosen)
         return;
     const bool raw = chosen->kind == 1;
@@ -99,8 +97,7 @@ void ConfigDialog::saveReceived()
     QSaveFile file(chosen->path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return;
-    ShowMessage(this, TerminalTextOf(TerminalText::SaveFailed, isChinese()).arg(chosen->path, file.errorString()),
-                QMessageBox::Warning);
+    ShowMessage(this, kSaveFailed.in(m_language).arg(chosen->path, file.errorString()), QMessageBox::Warning);
 }
 
 void ConfigDialog::startOrStopCapture()
@@ -109,18 +106,14 @@ void ConfigDialog::startOrStopCapture()
         stopCapture();
         return;
     }
-    const QStringList kinds{TerminalTextOf(TerminalText::CaptureLog, isChinese()),
-                            TerminalTextOf(TerminalText::CaptureRaw, isChinese())};
-    const std::optional<FileChoice> chosen
-        = ChooseFileToWrite(this, TerminalTextOf(TerminalText::CaptureTitle, isChinese()), kinds);
+    const QStringList kinds{kCaptureLog.in(m_language), kCaptureRaw.in(m_language)};
+    const std::optional<FileChoice> chosen = ChooseFileToWrite(this, kCaptureTitle.in(m_language), kinds);
     if (!chosen)
         return;
     const auto format = chosen->kind == 1 ? CaptureFile::Format::Raw : CaptureFile::Format::Log;
     if (!m_capture.open(chosen->path, format, m_menus->encoding())) {
-        ShowMessage(
-            this,
-            TerminalTextOf(TerminalText::CaptureOpenFailed, isChinese()).arg(chosen->path, m_capture.errorString()),
-            QMessageBox::Warning);
+        ShowMessage(this, kCaptureOpenFailed.in(m_language).arg(chosen->path, m_capture.errorString()),
+                    QMessageBox::Warning);
         return;
     }
     showTerminalTexts();
@@ -138,8 +131,7 @@ void ConfigDialog::capturePassing(TrafficRecord::Direction direction, const QByt
 {
     if (!m_capture.isOpen() || m_capture.write(direction, bytes))
         return;
-    const QString text
-        = TerminalTextOf(TerminalText::CaptureStopped, isChinese()).arg(m_capture.fileName(), m_capture.errorString());
+    const QString text = kCaptureStopped.in(m_language).arg(m_capture.fileName(), m_capture.errorString());
     stopCapture();
     tellLater(text);
 }

@@ -1,7 +1,7 @@
 #include "app/TerminalMenus.h"
 
-#include "app/TerminalTexts.h"
 #include "terminal/RepeatPeriod.h"
+#include "texts/TerminalTexts.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -9,11 +9,11 @@
 
 namespace {
 
-QString PeriodText(std::chrono::milliseconds period, bool chinese)
+QString PeriodText(std::chrono::milliseconds period, Language language)
 {
     if (period.count() % 1000 == 0)
-        return TerminalTextOf(TerminalText::Seconds, chinese).arg(period.count() / 1000);
-    return TerminalTextOf(TerminalText::Milliseconds, chinese).arg(period.count());
+        return kPeriodSeconds.in(language).arg(period.count() / 1000);
+    return kPeriodMilliseconds.in(language).arg(period.count());
 }
 
 } // namespace
@@ -74,33 +74,33 @@ std::chrono::milliseconds TerminalMenus::period() const
 
 QString TerminalMenus::periodText() const
 {
-    return PeriodText(period(), m_chinese);
+    return PeriodText(period(), m_language);
 }
 
-void TerminalMenus::showTexts(bool chinese, bool capturing)
+void TerminalMenus::showTexts(Language language, bool capturing)
 {
-    m_chinese = chinese;
-    const auto text = [chinese](TerminalText id) { return TerminalTextOf(id, chinese); };
-    showAsText->setText(text(TerminalText::ShowAsText));
-    showAsHex->setText(text(TerminalText::ShowAsHex));
-    m_encodingMenu->setTitle(text(TerminalText::Encoding));
-    encodingSystem->setText(text(TerminalText::EncodingSystem));
-    encodingGb18030->setText(text(TerminalText::EncodingGb18030));
-    clear->setText(text(TerminalText::Clear));
-    saveReceived->setText(text(TerminalText::SaveReceived));
-    capture->setText(text(capturing ? TerminalText::StopCapture : TerminalText::CaptureToFile));
-    sendAsText->setText(text(TerminalText::SendAsText));
-    sendAsHex->setText(text(TerminalText::SendAsHex));
-    m_periodMenu->setTitle(text(TerminalText::RepeatEvery));
+    m_language = language;
+    const auto text = [language](const Text& words) { return words.in(language); };
+    showAsText->setText(text(kShowAsText));
+    showAsHex->setText(text(kShowAsHex));
+    m_encodingMenu->setTitle(text(kEncodingMenu));
+    encodingSystem->setText(text(kEncodingSystem));
+    encodingGb18030->setText(text(kEncodingGb18030));
+    clear->setText(text(kClearReceived));
+    saveReceived->setText(text(kSaveReceived));
+    capture->setText(text(capturing ? kStopCapture : kCaptureToFile));
+    sendAsText->setText(text(kSendAsText));
+    sendAsHex->setText(text(kSendAsHex));
+    m_periodMenu->setTitle(text(kRepeatEvery));
     for (QAction* action : periods)
-        action->setText(PeriodText(std::chrono::milliseconds(action->data().toLongLong()), chinese));
+        action->setText(PeriodText(std::chrono::milliseconds(action->data().toLongLong()), language));
 }
 
 QMenu* TerminalMenus::receiveMenu(QPlainTextEdit* box) const
 {
     QMenu* menu = box->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAccessibleName(TerminalTextOf(TerminalText::ReceiveMenu, m_chinese));
+    menu->setAccessibleName(kReceiveMenu.in(m_language));
     menu->addSeparator();
     menu->addActions({showAsText, showAsHex});
     menu->addMenu(m_encodingMenu);
@@ -113,7 +113,7 @@ QMenu* TerminalMenus::sendMenu(QPlainTextEdit* box) const
 {
     QMenu* menu = box->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAccessibleName(TerminalTextOf(TerminalText::SendMenu, m_chinese));
+    menu->setAccessibleName(kSendMenu.in(m_language));
     menu->addSeparator();
     menu->addActions({sendAsText, sendAsHex});
     menu->addMenu(m_encodingMenu);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "terminal/TextEncoding.h"
+#include "texts/Language.h"
 
 #include <QObject>
 
@@ -42,7 +43,7 @@ public:
     QString periodText() const;
 
     // Every entry in the language of the moment; the capture entry says what it would do.
-    void showTexts(bool chinese, bool capturing);
+    void showTexts(Language language, bool capturing);
 
     // A new menu for the box, deleted when it closes.
     QMenu* receiveMenu(QPlainTextEdit* box) const;
@@ -53,5 +54,5 @@ private:
 
     QMenu* m_encodingMenu;
     QMenu* m_periodMenu;
-    bool m_chinese = true;
+    Language m_language = Language::Chinese;
 };

@@ -4,6 +4,10 @@
 // program's start is in every figure. COM1 to COM12 are linked in a ports folder; the
 // modules beyond are named by their device paths.
 //
+// First one port's read and write against a module that answers at once, each set against
+// the least the line itself needs at 9600 baud, and against the figures of the build before
+// the quiet-line wait learnt what the program knows of the line.
+//
 // Usage: cli_batch_benchmark [rounds]
 
 #include "sim/ModuleSimulator.h"
@@ -27,12 +31,29 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 constexpr int kBatchSizes[] = {1, 12, 32, 64};
 constexpr int kListedPorts = 12;
 
-// One write of the ports to the channel given; its time, or a message and exit on failure.
-double TimedWrite(const std::vector<std::string>& ports, int channel)
+// A byte at 9600 baud, 8N1, and the least time the line needs: a read is the 11-byte
+// command and the 8-byte reply; a write is that read, the write command, the 3-byte
+// acknowledgement, the 200 ms the module is given, and the read-back.
+constexpr double kByteMs = 10.0 / 9.6;
+constexpr double kLineReadMs = 19 * kByteMs;
+constexpr double kLineWriteMs = kLineReadMs + 14 * kByteMs + 200 + kLineReadMs;
+
+// One port against a module that answers at once: the medians of the build before the
+// quiet-line wait took what the program knows of the line into account (5 ms of quiet before
+// every command), on a two-core machine shared with other work, runs of that build and of
+// the next taking turns. The next gave read 49.2 ms, write 286.9 ms in the same runs.
+constexpr double kReadMsBefore = 50.0;
+constexpr double kWriteMsBefore = 294.2;
+
+double Median(std::vector<double> times)
 {
-    std::vector<std::string> arguments{"write"};
-    arguments.insert(arguments.end(), ports.begin(), ports.end());
-    arguments.insert(arguments.end(), {"--channel", std::to_string(channel)});
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// One run of tavrin-cli; its time, or a message and exit on failure.
+double TimedRun(const std::vector<std::string>& arguments)
+{
     const auto start = Clock::now();
     ChildProcess child(TAVRIN_CLI_PATH, arguments);
     const std::optional<int> status = child.waitForExit(std::chrono::seconds(60));
@@ -45,10 +66,43 @@ double TimedWrite(const std::vector<std::string>& ports, int channel)
     return elapsed;
 }
 
-double Median(std::vector<double> times)
+// One write of the ports to the channel given.
+double TimedWrite(const std::vector<std::string>& ports, int channel)
 {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::vector<std::string> arguments{"write"};
+    arguments.insert(arguments.end(), ports.begin(), ports.end());
+    arguments.insert(arguments.end(), {"--channel", std::to_string(channel)});
+    return TimedRun(arguments);
+}
+
+void PrintOnePort(const char* command, const std::vector<double>& times, double lineMs, double beforeMs, double target)
+{
+    const double median = Median(times);
+    std::printf("%s, 1 port, no processing delay: median %6.1f ms = %.2f x the line's %5.1f ms (before: %6.1f ms = "
+                "%.2f x; target at most %.2f x)\n",
+                command, median, median / lineMs, lineMs, beforeMs, beforeMs / lineMs, target);
+}
+
+// One port's read and write, each run `runs` times, against a module that answers at once,
+// alone on the machine: the simulators of the batches would take their share of it.
+bool TimeOnePort(int runs)
+{
+    sim::Options atOnce;
+    atOnce.processingDelay = std::chrono::milliseconds(0);
+    sim::ModuleSimulator module(atOnce);
+    if (!module.start()) {
+        std::fprintf(stderr, "cannot start a simulator: %s\n", module.startError().message().c_str());
+        return false;
+    }
+    std::vector<double> reads;
+    std::vector<double> writes;
+    for (int run = 0; run < runs; ++run) {
+        reads.push_back(TimedRun({"read", module.devicePath()}));
+        writes.push_back(TimedRun({"write", module.devicePath(), "--channel", std::to_string(run % 90 + 1)}));
+    }
+    PrintOnePort("read ", reads, kLineReadMs, kReadMsBefore, 1.5);
+    PrintOnePort("write", writes, kLineWriteMs, kWriteMsBefore, 1.04);
+    return true;
 }
 
 } // namespace
@@ -59,6 +113,9 @@ int main(int argc, char** argv)
     constexpr int kModules = kBatchSizes[std::size(kBatchSizes) - 1];
 
     ScopedConfigHome configHome;
+    if (!TimeOnePort(4 * rounds))
+        return 1;
+
     std::vector<std::unique_ptr<sim::ModuleSimulator>> modules;
     std::vector<std::unique_ptr<sim::PortLink>> links;
     std::vector<std::string> ports;

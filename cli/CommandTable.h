@@ -1,42 +1,56 @@
 #pragma once
 
+#include "texts/Text.h"
+
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
-enum class Command { Help, Version, Ports, Read, Write, Scan };
+struct Request;
+
+// What the words after a command's name are.
+enum class Operands {
+    Ports,         // the ports to work on; at least one
+    PortsOrListed, // the ports to look at; none stands for COM1 to COM12
+    Command,       // the command to tell of
+    TwoPorts,      // the two ends of a link; exactly two
+};
+
+// Does what a request asks for, printing its results; gives the exit status (sysexits.h for
+// what is not a port's own failure).
+using CommandRun = int (*)(const Request& request, const std::atomic<bool>& interrupted);
 
 // An option as the command line takes it, with its line in the help.
 struct OptionInfo {
     const char* name;      // without dashes: "dry-run"
     char shortName;        // 'n' for -n; 0 for none
     const char* valueName; // "FILE"; nullptr for a switch
-    const char* chineseHelp;
-    const char* englishHelp;
+    Text help;
+    CommandRun run = nullptr; // --help and --version: what runs in place of the command
 };
 
 // What an exit status means after a command.
 struct ExitStatusInfo {
     int status;
-    const char* chinese;
-    const char* english;
+    Text meaning;
 };
 
-// A command: its name, the options it takes and its help. The parser, the help and the
-// messages about commands all read this table.
+// A command: its name, what it takes, its help and what runs it. The parser, the help, the
+// messages about commands and the dispatch all read this table: a new command is an entry
+// in it and the function that runs it.
 struct CommandInfo {
-    Command command;
     const char* name;
     QStringList usages; // what follows "tavrin-cli NAME", one line per form
-    const char* chineseSummary;
-    const char* englishSummary;
-    const char* chineseDescription;
-    const char* englishDescription;
+    Operands operands;
+    Text summary;        // its line in the list of commands
+    Text description;    // its paragraph in its own help
     QStringList options; // besides the ones every command takes
     std::vector<ExitStatusInfo> exitStatuses;
+    CommandRun run;
 };
 
-// ports, read, write, scan, help: in the order the help lists them.
+// ports, read, write, scan, link, help: in the order the help lists them.
 const std::vector<CommandInfo>& Commands();
 // The command of that name; nullptr for none.
 const CommandInfo* CommandNamed(const QString& name);

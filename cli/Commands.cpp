@@ -1,17 +1,20 @@
 #include "cli/Commands.h"
 
-#include "cli/AuditLog.h"
-#include "cli/Console.h"
-#include "cli/DescriptorLimit.h"
-#include "cli/HumanOutput.h"
-#include "cli/JsonOutput.h"
-#include "cli/ParallelRun.h"
-#include "cli/PortJob.h"
-#include "cli/PortSurvey.h"
+#include "cli/HelpText.h"
 #include "cli/Shown.h"
+#include "cli/report/AuditLog.h"
+#include "cli/report/Console.h"
+#include "cli/report/HumanOutput.h"
+#include "cli/report/JsonOutput.h"
+#include "cli/run/DescriptorLimit.h"
+#include "cli/run/ParallelRun.h"
+#include "cli/run/PortJob.h"
+#include "cli/run/PortSurvey.h"
 #include "serial/PortLocation.h"
 #include "serial/SystemConsole.h"
+#include "texts/CommandLineTexts.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <sysexits.h>
@@ -32,7 +35,7 @@ std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation ope
         jobs.push_back([&task, operation, &request, &interrupted] {
             return RunPortJob(task, operation, request.replyTimeout, interrupted);
         });
-    const Language language(request.chinese);
+    const Language language = request.language;
     const bool progress = !request.quiet && tasks.size() > 1 && isatty(STDERR_FILENO);
     int count = 0;
     return RunAtOnce(jobs, [&](const PortResult& result) {
@@ -48,7 +51,7 @@ std::vector<PortResult> RunAll(const std::vector<PortTask>& tasks, Operation ope
 // a blank line between blocks.
 class ResultPrinter {
 public:
-    ResultPrinter(bool json, const Language& language)
+    ResultPrinter(bool json, Language language)
         : m_json(json)
         , m_language(language)
     {
@@ -64,12 +67,12 @@ public:
 
 private:
     const bool m_json;
-    const Language& m_language;
+    const Language m_language;
     int m_printed = 0;
 };
 
 // Whether the ports can all be worked on at once; says why not on standard error.
-bool DescriptorsSuffice(std::size_t ports, const Language& language)
+bool DescriptorsSuffice(std::size_t ports, Language language)
 {
     const std::optional<QString> shortage = DescriptorShortage(ports, language);
     if (shortage)
@@ -77,27 +80,16 @@ bool DescriptorsSuffice(std::size_t ports, const Language& language)
     return !shortage;
 }
 
-// Opens the log the request names, if any; false, having said why, when it cannot.
-bool OpenLog(AuditLog& log, const Request& request, const Language& language)
-{
-    if (request.logPath.isEmpty() || log.open(request.logPath))
-        return true;
-    PrintError(language.pick("tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n")
-                   .arg(Shown(request.logPath), log.errorText(language)));
-    return false;
-}
-
 // Appends each port's line to the log, if there is one, then prints its result, as the
 // port finishes: a run cut short still leaves its trail. A line that cannot be logged sets
 // failed, and is told once; only results that pass print do.
 std::function<void(const PortResult&)> RecordEachPort(AuditLog& log, ResultPrinter& printer, const Request& request,
-                                                      const Language& language, bool& failed,
+                                                      Language language, bool& failed,
                                                       const std::function<bool(const PortResult&)>& print)
 {
     return [&log, &printer, &request, &language, &failed, print](const PortResult& result) {
         if (!request.logPath.isEmpty() && !log.append(result) && !std::exchange(failed, true))
-            PrintError(language.pick("tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n")
-                           .arg(log.errorText(language)));
+            PrintError(kCannotWriteLog.in(language).arg(log.errorText(language)));
         if (print(result))
             printer.print(result);
     };
@@ -123,32 +115,15 @@ LookAround PortsToLookAt(const Request& request)
     return look;
 }
 
-} // namespace
-
-int ListPorts(const Request& request)
+// Every port of the request at once, each logged as it finishes.
+int RunTasks(const Request& request, Operation operation, const std::atomic<bool>& interrupted)
 {
-    const LookAround look = PortsToLookAt(request);
-    const std::vector<PortStatus> statuses = SurveyPorts(look.ports, look.leftAlone);
-    if (!request.json) {
-        PrintOut(StatusTable(statuses, Language(request.chinese)));
-        return 0;
-    }
-    for (const PortStatus& status : statuses)
-        PrintOut(StatusJsonLine(status));
-    return 0;
-}
-
-int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
-{
-    const Language language(request.chinese);
+    const Language language = request.language;
     AuditLog log;
     if (!OpenLog(log, request, language))
         return EX_CANTCREAT;
     if (!DescriptorsSuffice(request.tasks.size(), language))
         return EX_OSERR;
-    Operation operation = Operation::Read;
-    if (request.command == Command::Write)
-        operation = request.dryRun ? Operation::DryRun : Operation::Write;
     ResultPrinter printer(request.json, language);
     bool logFailed = false;
     const std::vector<PortResult> results
@@ -157,9 +132,42 @@ int RunTasks(const Request& request, const std::atomic<bool>& interrupted)
     return logFailed ? EX_IOERR : ExitStatus(results);
 }
 
+} // namespace
+
+bool OpenLog(AuditLog& log, const Request& request, Language language)
+{
+    if (request.logPath.isEmpty() || log.open(request.logPath))
+        return true;
+    PrintError(kCannotOpenLog.in(language).arg(Shown(request.logPath), log.errorText(language)));
+    return false;
+}
+
+int ListPorts(const Request& request, const std::atomic<bool>& /*interrupted*/)
+{
+    const LookAround look = PortsToLookAt(request);
+    const std::vector<PortStatus> statuses = SurveyPorts(look.ports, look.leftAlone);
+    if (!request.json) {
+        PrintOut(StatusTable(statuses, request.language));
+        return 0;
+    }
+    for (const PortStatus& status : statuses)
+        PrintOut(StatusJsonLine(status));
+    return 0;
+}
+
+int ReadModules(const Request& request, const std::atomic<bool>& interrupted)
+{
+    return RunTasks(request, Operation::Read, interrupted);
+}
+
+int WriteModules(const Request& request, const std::atomic<bool>& interrupted)
+{
+    return RunTasks(request, request.dryRun ? Operation::DryRun : Operation::Write, interrupted);
+}
+
 int Scan(const Request& request, const std::atomic<bool>& interrupted)
 {
-    const Language language(request.chinese);
+    const Language language = request.language;
     AuditLog log;
     if (!OpenLog(log, request, language))
         return EX_CANTCREAT;
@@ -174,10 +182,7 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
                 continue;
             devices.insert(location.device);
             if (look.leftAlone.contains(location.device))
-                PrintError(language
-                               .pick("%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出它。\n",
-                                     "%1 (%2) is the system console: not scanned; name it to scan it.\n")
-                               .arg(port, location.device));
+                PrintError(kConsoleNotScanned.in(language).arg(port, location.device));
             else
                 tasks.push_back({port, ConfigEdit()});
         }
@@ -194,8 +199,20 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
                return result.ok();
            }));
     if (!answered && !request.json)
-        PrintError(language.pick("空闲的串口上没有模块响应。\n", "No module answered on a free port.\n"));
+        PrintError(kNoModuleAnswered.in(language));
     if (logFailed)
         return EX_IOERR;
     return answered ? 0 : 1;
+}
+
+int ShowHelp(const Request& request, const std::atomic<bool>& /*interrupted*/)
+{
+    PrintOut(HelpText(request.helpTopic, request.language));
+    return 0;
+}
+
+int ShowVersion(const Request& /*request*/, const std::atomic<bool>& /*interrupted*/)
+{
+    PrintOut(QStringLiteral("tavrin-cli %1\n").arg(QCoreApplication::applicationVersion()));
+    return 0;
 }

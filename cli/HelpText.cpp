@@ -1,7 +1,8 @@
 #include "cli/HelpText.h"
 
-#include "cli/ConfigEdit.h"
-#include "cli/TextWidth.h"
+#include "cli/edit/ConfigEdit.h"
+#include "cli/report/TextWidth.h"
+#include "texts/CommandLineTexts.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ QString Entry(const QString& term, const QString& explanation, int column)
         + QString(explanation).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) + QLatin1Char('\n');
 }
 
-QString UsageLines(const QStringList& usages, const Language& language)
+QString UsageLines(const QStringList& usages, Language language)
 {
-    const QString label = language.pick("用法：", "Usage: ");
+    const QString label = kUsageLabel.in(language);
     QString text;
     for (const QString& usage : usages) {
         text += (text.isEmpty() ? label : QString(DisplayWidth(label), QLatin1Char(' ')))
@@ -29,49 +30,42 @@ QString UsageLines(const QStringList& usages, const Language& language)
     return text;
 }
 
-QString PortsParagraph(const Language& language)
+QString PortsParagraph(Language language)
 {
-    return language.pick("PORT 为 COM1 到 COM12（不分大小写），或 /dev 下的设备路径。多个串口同时进行。\n",
-                         "PORT is COM1 to COM12, in any letter case, or a device path under /dev. Several ports\n"
-                         "are worked on at the same time.\n");
+    return kPortsParagraph.in(language);
 }
 
-QString OptionEntries(const QStringList& names, const Language& language)
+QString OptionEntries(const QStringList& names, Language language)
 {
     QString text;
     for (const QString& name : names) {
         const OptionInfo& option = *OptionNamed(name);
-        text += Entry(Spelled(option), language.pick(option.chineseHelp, option.englishHelp), kTermColumn);
+        text += Entry(Spelled(option), option.help.in(language), kTermColumn);
     }
     return text;
 }
 
-QString GeneralHelp(const Language& language)
+QString GeneralHelp(Language language)
 {
     QString text = UsageLines({QStringLiteral("COMMAND [PORT...] [OPTIONS]")}, language) + QLatin1Char('\n')
-        + language.pick("读写串口上无线数传模块的配置，可同时处理多个串口。\n",
-                        "Reads and writes the configuration of radio modules on serial ports, many ports at once.\n")
-        + QLatin1Char('\n') + language.pick("命令：\n", "Commands:\n");
+        + kProgramSummary.in(language) + QLatin1Char('\n') + kCommandsHeading.in(language);
     for (const CommandInfo& command : Commands()) {
         const QString form = QString(command.usages.front()).remove(QStringLiteral("[OPTIONS]")).trimmed();
-        text += Entry((QLatin1String(command.name) + QLatin1Char(' ') + form).trimmed(),
-                      language.pick(command.chineseSummary, command.englishSummary), kTermColumn);
+        text += Entry((QLatin1String(command.name) + QLatin1Char(' ') + form).trimmed(), command.summary.in(language),
+                      kTermColumn);
     }
-    return text + QLatin1Char('\n') + PortsParagraph(language) + QLatin1Char('\n')
-        + language.pick("选项：\n", "Options:\n") + OptionEntries(OptionsWithoutCommand(), language) + QLatin1Char('\n')
-        + language.pick("“tavrin-cli help COMMAND”或“tavrin-cli COMMAND --help”显示该命令的选项和退出状态。\n",
-                        "'tavrin-cli help COMMAND' or 'tavrin-cli COMMAND --help' shows a command's options and\n"
-                        "exit statuses.\n");
+    return text + QLatin1Char('\n') + PortsParagraph(language) + QLatin1Char('\n') + kOptionsHeading.in(language)
+        + OptionEntries(OptionsWithoutCommand(), language) + QLatin1Char('\n') + kCommandHelpHint.in(language);
 }
 
-QString CommandHelp(const CommandInfo& command, const Language& language)
+QString CommandHelp(const CommandInfo& command, Language language)
 {
     QStringList usages;
     for (const QString& usage : command.usages)
         usages << QLatin1String(command.name) + QLatin1Char(' ') + usage;
-    QString text = UsageLines(usages, language) + QLatin1Char('\n')
-        + language.pick(command.chineseDescription, command.englishDescription) + QLatin1Char('\n');
-    if (command.usages.join(QLatin1Char(' ')).contains(QLatin1String("PORT")))
+    QString text
+        = UsageLines(usages, language) + QLatin1Char('\n') + command.description.in(language) + QLatin1Char('\n');
+    if (command.operands != Operands::Command)
         text += QLatin1Char('\n') + PortsParagraph(language);
 
     QStringList fields;
@@ -79,21 +73,17 @@ QString CommandHelp(const CommandInfo& command, const Language& language)
     for (const QString& name : command.options)
         (ConfigEdit::optionNames().contains(name) ? fields : others) << name;
     if (!fields.isEmpty())
-        text += QLatin1Char('\n')
-            + language.pick("字段（未给出的字段保持模块原值）：\n",
-                            "Fields (a field not given keeps the module's value):\n")
-            + OptionEntries(fields, language);
-    text += QLatin1Char('\n') + language.pick("选项：\n", "Options:\n")
-        + OptionEntries(others + OptionsOfEveryCommand(), language) + QLatin1Char('\n')
-        + language.pick("退出状态：\n", "Exit status:\n");
+        text += QLatin1Char('\n') + kFieldsHeading.in(language) + OptionEntries(fields, language);
+    text += QLatin1Char('\n') + kOptionsHeading.in(language) + OptionEntries(others + OptionsOfEveryCommand(), language)
+        + QLatin1Char('\n') + kExitStatusHeading.in(language);
     for (const ExitStatusInfo& status : command.exitStatuses)
-        text += Entry(QString::number(status.status), language.pick(status.chinese, status.english), kStatusColumn);
+        text += Entry(QString::number(status.status), status.meaning.in(language), kStatusColumn);
     return text;
 }
 
 } // namespace
 
-QString HelpText(const CommandInfo* command, const Language& language)
+QString HelpText(const CommandInfo* command, Language language)
 {
     return command != nullptr ? CommandHelp(*command, language) : GeneralHelp(language);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli/Language.h"
+#include "texts/CommandLineTexts.h"
+#include "texts/Language.h"
 
 #include <QString>
 
@@ -16,8 +17,7 @@ struct UsageError {
 
 // Throws a UsageError that says where the problem lies ("--band", "plan.csv, line 3"), when
 // that is known, then what it is.
-[[noreturn]] inline void FailAt(const QString& where, const QString& text, const Language& language,
-                                int status = EX_USAGE)
+[[noreturn]] inline void FailAt(const QString& where, const QString& text, Language language, int status = EX_USAGE)
 {
-    throw UsageError{where.isEmpty() ? text : where + language.pick("：", ": ") + text, status};
+    throw UsageError{where.isEmpty() ? text : where + kWhereSeparator.in(language) + text, status};
 }

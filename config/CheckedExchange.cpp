@@ -14,22 +14,34 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kConfigReplySize = std::tuple_size_v<ConfigReply>;
 // A byte at 9600 baud, 8N1: ten bits.
 constexpr std::chrono::microseconds kByteTime{1042};
-// The line counts as quiet once no byte has come for about five byte times.
+// The line counts as quiet once no byte has come for about five byte times; right after a
+// whole reply, once none has for three.
 constexpr milliseconds kQuietTime{5};
+constexpr milliseconds kQuietAfterReply{3};
+static_assert(kWaitBeforeReadBack >= kQuietTime);
 
-// Empties both buffers, then drops what still comes until the line has been quiet for
-// kQuietTime. False when more than the reply timeout's worth of bytes keeps coming.
-bool ClearLine(ByteLink& link, milliseconds replyTimeout)
+// Empties both buffers, then drops what still comes until the line has been quiet long
+// enough. False when more than the reply timeout's worth of bytes keeps coming.
+bool ClearLine(ByteLink& link, milliseconds replyTimeout, LineHistory history)
 {
     link.purge(true, true);
+    const milliseconds quietTime = history == LineHistory::ReplyJustEnded ? kQuietAfterReply : kQuietTime;
     std::chrono::microseconds busy{0};
     std::uint8_t byte = 0;
-    while (link.readByteWithin(byte, kQuietTime)) {
+    while (link.readByteWithin(byte, quietTime)) {
         busy += kByteTime;
         if (busy > replyTimeout)
             return false;
     }
     return true;
+}
+
+// After the pause before a read-back, whatever came during it still waits to be read: when
+// nothing does, the line has been quiet for the whole pause and needs no more waiting.
+bool ClearLineAfterPause(ByteLink& link, milliseconds replyTimeout)
+{
+    std::uint8_t byte = 0;
+    return !link.readByteWithin(byte, milliseconds{0}) || ClearLine(link, replyTimeout, LineHistory::Unknown);
 }
 
 // A configuration reply is eight bytes, an error reply six; a reply with another lead byte
@@ -71,11 +83,12 @@ Bytes CollectAcknowledgement(ByteLink& link, milliseconds replyTimeout)
     return received;
 }
 
-ExchangeResult ReadStep(ByteLink& link, ExchangeStep step, milliseconds replyTimeout)
+// lineClear: whether the line fell quiet for the command.
+ExchangeResult ReadStep(ByteLink& link, ExchangeStep step, milliseconds replyTimeout, bool lineClear)
 {
     ExchangeResult result;
     result.step = step;
-    if (!ClearLine(link, replyTimeout)) {
+    if (!lineClear) {
         result.fault = ExchangeFault::NotQuiet;
         return result;
     }
@@ -91,14 +104,15 @@ ExchangeResult ReadStep(ByteLink& link, ExchangeStep step, milliseconds replyTim
 
 ExchangeResult ReadConfigChecked(ByteLink& link, milliseconds replyTimeout)
 {
-    return ReadStep(link, ExchangeStep::Read, replyTimeout);
+    return ReadStep(link, ExchangeStep::Read, replyTimeout, ClearLine(link, replyTimeout, LineHistory::Unknown));
 }
 
-ExchangeResult WriteConfigChecked(ByteLink& link, const ModuleConfig& config, milliseconds replyTimeout)
+ExchangeResult WriteConfigChecked(ByteLink& link, const ModuleConfig& config, milliseconds replyTimeout,
+                                  LineHistory history)
 {
     ExchangeResult result;
     result.step = ExchangeStep::WriteCommand;
-    if (!ClearLine(link, replyTimeout)) {
+    if (!ClearLine(link, replyTimeout, history)) {
         result.fault = ExchangeFault::NotQuiet;
         return result;
     }
@@ -111,7 +125,7 @@ ExchangeResult WriteConfigChecked(ByteLink& link, const ModuleConfig& config, mi
         return result;
 
     link.pause(kWaitBeforeReadBack);
-    result = ReadStep(link, ExchangeStep::ReadBack, replyTimeout);
+    result = ReadStep(link, ExchangeStep::ReadBack, replyTimeout, ClearLineAfterPause(link, replyTimeout));
     if (result.ok() && result.config != config)
         result.fault = ExchangeFault::ReadBackDiffers;
     return result;

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building needs, when any are missing; with --test, also
 # what testing needs; with --package, what making and checking the Debian package needs;
-# with --clean-install, what scripts/check-clean-install.sh needs.
+# with --clean-install, what scripts/check-clean-install.sh needs; with --fuzz, what
+# scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins fonts-wqy-zenhei)
 # scdoc renders the manual pages, rsvg-convert the icon's fixed sizes.
 packaging=(scdoc librsvg2-bin dpkg-dev file lintian)
+# Clang with libFuzzer (in its compiler runtime), and the symbolizer for the sanitizers' reports.
+fuzzing=(clang-14 libclang-rt-14-dev llvm-14)
 for flag in "$@"; do
   case $flag in
+    # ser2net serves a simulated module on the network, for the network-port tests.
     --test) packages+=(libgtest-dev xvfb xauth xdotool locales desktop-file-utils appstream man-db bash-completion
-                       "${packaging[@]}") ;;
+                       ser2net "${packaging[@]}" "${fuzzing[@]}") ;;
     --package) packages+=("${packaging[@]}") ;;
     --clean-install) packages+=(debootstrap) ;;
-    *) echo "install-deps.sh: unknown flag '$flag' (--test, --package, --clean-install)" >&2; exit 2 ;;
+    --fuzz) packages+=("${fuzzing[@]}") ;;
+    *) echo "install-deps.sh: unknown flag '$flag' (--test, --package, --clean-install, --fuzz)" >&2; exit 2 ;;
   esac
 done
 

@@ -1,4 +1,4 @@
 #pragma once
 
-// Why a port could not be opened.
-enum class OpenFailure { None, NoSuchDevice, NoPermission, InUse, Other };
+// Why a port could not be opened. UnknownHost: a network port's host name has no address.
+enum class OpenFailure { None, NoSuchDevice, NoPermission, InUse, UnknownHost, Other };

@@ -1,7 +1,13 @@
 #include "serial/PortLocation.h"
 
+#include "serial/NetworkAddress.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +26,26 @@ QString FixedDevicePath(int number)
     static const char* const kFamilies[] = {"/dev/ttyS", "/dev/ttyUSB", "/dev/ttyACM"};
     const int index = number - 1;
     return QLatin1String(kFamilies[index / 4]) + QString::number(index % 4);
+}
+
+// A location on the network; its device is the URL in its one written form, none when
+// the URL does not parse.
+PortLocation NetworkLocation(const QString& name, const QString& path, const QString& linkTarget)
+{
+    const std::optional<NetworkAddress> address = ParseNetworkAddress(linkTarget.isEmpty() ? path : linkTarget);
+    return {.kind = PortLocation::Kind::Network,
+            .name = name,
+            .path = path,
+            .linkTarget = linkTarget,
+            .device = address ? address->url() : QString()};
+}
+
+// Where a symbolic link points, as written: a URL is no path to resolve.
+QString RawLinkTarget(const QString& link)
+{
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(QFile::encodeName(link).toStdString(), error);
+    return error ? QString() : QFile::decodeName(QByteArray::fromStdString(target.string()));
 }
 
 } // namespace
@@ -57,6 +83,8 @@ QString PortsFolder()
 
 PortLocation LocatePort(const QString& nameOrPath)
 {
+    if (IsNetworkPortName(nameOrPath))
+        return NetworkLocation(nameOrPath, nameOrPath, QString());
     PortLocation location{.name = nameOrPath, .path = nameOrPath};
 #ifdef Q_OS_WIN
     location.device = nameOrPath;
@@ -65,6 +93,8 @@ PortLocation LocatePort(const QString& nameOrPath)
         const QString entry = PortsFolder() + QLatin1Char('/') + nameOrPath;
         const QFileInfo entryInfo(entry);
         location.path = entryInfo.isSymLink() || entryInfo.exists() ? entry : FixedDevicePath(number);
+        if (const QString target = RawLinkTarget(entry); IsNetworkPortName(target))
+            return NetworkLocation(nameOrPath, entry, target);
     }
     const QFileInfo info(location.path);
     if (info.isSymLink())

@@ -11,19 +11,22 @@ QString ListedPortNameLike(const QString& text);
 
 // Where a port name leads on this system, decided in this one place.
 //
-// On Linux a listed name leads to its entry in the ports folder when there is one (a link
-// to any serial device), otherwise through a fixed table: COM1–4 to /dev/ttyS0–3, COM5–8
-// to /dev/ttyUSB0–3, COM9–12 to /dev/ttyACM0–3. Any other name is a path. On Windows the
+// A name rfc2217://HOST:PORT leads to that serial port on the network, and so does a
+// listed name whose ports-folder entry is a symbolic link to such a name. Otherwise, on Linux a listed name leads to
+// its entry in the ports folder when there is one (a link to any serial device), otherwise through a fixed table:
+// COM1–4 to /dev/ttyS0–3, COM5–8 to /dev/ttyUSB0–3, COM9–12 to /dev/ttyACM0–3. Any other name is a path. On Windows the
 // name is the device as it stands.
 struct PortLocation {
-    // What the location names. A device path today; each kind has its kind of port (MakePort).
-    enum class Kind { Device };
+    // What the location names: a device path, or a serial port on the network; each kind
+    // has its kind of port (MakePort).
+    enum class Kind { Device, Network };
 
     Kind kind = Kind::Device;
     QString name;         // as asked: "COM3", or a path
     QString path;         // what the name stands for: the ports-folder entry, the table's device, the path
     QString linkTarget{}; // where path points, when it is a symbolic link
-    QString device{};     // the real device, every link followed; empty when there is none
+    QString device{};     // the real device, every link followed, or the network port's URL;
+                          // empty when there is none
 
     bool isLink() const { return !linkTarget.isEmpty(); }
     bool exists() const { return !device.isEmpty(); }

@@ -43,12 +43,29 @@ std::optional<int> Number(const std::string& text, int max)
     return value;
 }
 
-// Where an option's value goes. Its kind follows from that: a bool is a switch, a string a
-// listed port name, a time or a count a whole number from 0 to the option's limit, one
-// byte one or two hex digits, a byte list hex bytes up to the limit, the configuration
-// its seven bytes in hex.
-using Target = std::variant<bool*, std::string*, std::chrono::milliseconds*, std::optional<std::size_t>*,
-                            std::optional<std::uint8_t>*, std::vector<std::uint8_t>*, ModuleConfig*>;
+std::optional<ModuleConfig> Configuration(const std::string& text)
+{
+    const std::optional<std::vector<std::uint8_t>> value = HexBytes(text, ModuleConfig{}.size());
+    if (!value || value->size() != ModuleConfig{}.size())
+        return std::nullopt;
+    ModuleConfig config;
+    std::copy(value->begin(), value->end(), config.begin());
+    return config;
+}
+
+// A whole number of at least 1.
+struct AtLeastOne {
+    std::size_t* value;
+};
+
+// Where an option's value goes. Its kind follows from that: a bool is a switch, the links
+// a listed port name with its configuration after "=" if it has one, a time or a count a
+// whole number from 0 (or 1) to the option's limit, a percentage a decimal from 0 to
+// 100, one byte one or two hex digits, a byte list hex bytes up to the limit, the
+// configuration its seven bytes in hex.
+using Target = std::variant<bool*, std::vector<LinkRequest>*, std::chrono::milliseconds*, std::optional<std::size_t>*,
+                            std::size_t*, AtLeastOne, double*, std::optional<std::uint8_t>*, std::vector<std::uint8_t>*,
+                            ModuleConfig*>;
 
 struct Option {
     const char* name;
@@ -64,10 +81,25 @@ std::vector<Option> OptionTable(CommandLine& c)
 {
     Options& o = c.options;
     Faults& f = o.faults;
+    AirOptions& a = c.air;
     return {
-        {"--link", "COMn", &c.linkName, 0,
-         "link COMn (COM1 to COM12, any letter case) in the ports folder to the device"},
+        {"--link", "COMn[=HEX14]", &c.links, 0,
+         "link COMn (COM1 to COM12, any letter case) in the ports\n"
+         "folder to a module's device; once for each module, with its\n"
+         "own configuration after ="},
         {"--config", "HEX14", &o.config, 0, "configuration to start with, 14 hex digits (default 046E0004080001)"},
+        {"--echo", nullptr, &a.echo, 0, "with two or more modules, each also echoes what it is sent"},
+        {"--packet-size", "BYTES", AtLeastOne{&a.packetSize}, 4096, "most bytes in one packet on the air (default 64)"},
+        {"--pause", "BYTES", AtLeastOne{&a.pauseBytes}, 1000,
+         "a UART quiet for this many byte times ends a packet (default 3)"},
+        {"--air-rate", "BPS", AtLeastOne{&a.airRate}, 2000000, "bits per second on the air (default 9600)"},
+        {"--latency", "MS", &a.latency, 60000, "time from a packet's last bit on the air to its arrival (default 10)"},
+        {"--loss", "PERCENT", &a.lossPercent, 100, "packets lost on their way to each module (default 0)"},
+        {"--corrupt", "PERCENT", &a.corruptPercent, 100, "packets that arrive with one byte changed (default 0)"},
+        {"--seed", "N", &a.seed, 2147483647, "seed of the loss and corruption drawn, so that runs repeat (default 1)"},
+        {"--strict-uart", nullptr, &o.strictUart, 0,
+         "data on a line whose settings differ from the module's UART\n"
+         "arrives garbled or not at all; read and write work at 9600 8N1"},
         {"--delay", "MS", &o.processingDelay, 60000, "processing time before each reply, 0 to 60000 ms (default 3)"},
         {"--silent", nullptr, &f.silent, 0, "answer nothing and echo nothing"},
         {"--cut", "N", &f.cutReplyTo, 255, "end every reply after N bytes, 0 to 255"},
@@ -94,12 +126,19 @@ bool Take(bool& flag, const std::string&, int)
     return true;
 }
 
-bool Take(std::string& portName, const std::string& text, int)
+bool Take(std::vector<LinkRequest>& links, const std::string& text, int)
 {
-    const QString listed = ListedPortNameLike(QString::fromStdString(text));
-    if (!listed.isEmpty())
-        portName = listed.toStdString();
-    return !listed.isEmpty();
+    const std::size_t equals = text.find('=');
+    const QString listed = ListedPortNameLike(QString::fromStdString(text.substr(0, equals)));
+    LinkRequest link{listed.toStdString(), std::nullopt};
+    if (equals != std::string::npos)
+        link.config = Configuration(text.substr(equals + 1));
+    const bool named
+        = std::any_of(links.begin(), links.end(), [&link](const LinkRequest& l) { return l.name == link.name; });
+    if (listed.isEmpty() || named || (equals != std::string::npos && !link.config))
+        return false;
+    links.push_back(link);
+    return true;
 }
 
 bool Take(std::chrono::milliseconds& time, const std::string& text, int limit)
@@ -116,6 +155,30 @@ bool Take(std::optional<std::size_t>& count, const std::string& text, int limit)
     if (number)
         count = static_cast<std::size_t>(*number);
     return number.has_value();
+}
+
+bool Take(std::size_t& count, const std::string& text, int limit)
+{
+    const std::optional<int> number = Number(text, limit);
+    if (number)
+        count = static_cast<std::size_t>(*number);
+    return number.has_value();
+}
+
+bool Take(AtLeastOne count, const std::string& text, int limit)
+{
+    return Number(text, limit).value_or(0) >= 1 && Take(*count.value, text, limit);
+}
+
+bool Take(double& percent, const std::string& text, int limit)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !(value >= 0 && value <= limit))
+        return false;
+    percent = value;
+    return true;
 }
 
 bool Take(std::optional<std::uint8_t>& byte, const std::string& text, int)
@@ -136,16 +199,25 @@ bool Take(std::vector<std::uint8_t>& bytes, const std::string& text, int limit)
 
 bool Take(ModuleConfig& config, const std::string& text, int)
 {
-    const std::optional<std::vector<std::uint8_t>> value = HexBytes(text, config.size());
-    const bool whole = value && value->size() == config.size();
-    if (whole)
-        std::copy(value->begin(), value->end(), config.begin());
-    return whole;
+    const std::optional<ModuleConfig> value = Configuration(text);
+    if (value)
+        config = *value;
+    return value.has_value();
+}
+
+template <typename T> bool TakeInto(T* target, const std::string& value, int limit)
+{
+    return Take(*target, value, limit);
+}
+
+bool TakeInto(AtLeastOne target, const std::string& value, int limit)
+{
+    return Take(target, value, limit);
 }
 
 bool Take(const Option& option, const std::string& value)
 {
-    return std::visit([&](auto* target) { return Take(*target, value, option.limit); }, option.target);
+    return std::visit([&](auto target) { return TakeInto(target, value, option.limit); }, option.target);
 }
 
 } // namespace
@@ -166,8 +238,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (i + 1 == arguments.size()) {
             commandLine.error = "'" + argument + "' needs a value (" + option->valueName + ")";
         } else if (const std::string& value = arguments[++i]; !Take(*option, value)) {
-            commandLine.error
-                = "bad value '" + value + "' for '" + argument + "': " + option->valueName + ", " + option->help;
+            std::string help = option->help;
+            std::replace(help.begin(), help.end(), '\n', ' ');
+            commandLine.error = "bad value '" + value + "' for '" + argument + "': " + option->valueName + ", " + help;
         }
     }
     return commandLine;
@@ -179,6 +252,10 @@ std::string UsageText()
                        "Stands in for a radio module on a pseudo-terminal: answers the read and write\n"
                        "commands at the line's pace and echoes all other bytes. Prints the device (and\n"
                        "the link) and runs until interrupted.\n\n"
+                       "With --link given two or more times, one module for each shares one air: the\n"
+                       "data written into a module comes out of every other module on the same band and\n"
+                       "channel, in packets, after their air time, and nothing echoes unless --echo.\n"
+                       "  tavrin-sim --link COM1 --link COM2=046F0004080001   # COM2 on channel 111\n\n"
                        "Options:\n";
     CommandLine unused;
     for (const Option& option : OptionTable(unused)) {
@@ -187,7 +264,11 @@ std::string UsageText()
         if (option.valueName != nullptr)
             usage += std::string(" ") + option.valueName;
         usage.resize(std::max<std::size_t>(usage.size() + 2, 26), ' ');
-        text += usage + option.help + '\n';
+        // A help of two lines goes on under itself.
+        std::string help = option.help;
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
+            help.insert(at + 1, std::string(26, ' '));
+        text += usage + help + '\n';
     }
     return text;
 }

@@ -2,15 +2,24 @@
 
 #include "sim/ModuleSimulator.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sim {
 
+// A port name to link to a module, and that module's own configuration to start with.
+struct LinkRequest {
+    std::string name; // as listed: "COM3"
+    std::optional<ModuleConfig> config;
+};
+
 // What tavrin-sim is asked to do.
 struct CommandLine {
-    Options options;
-    std::string linkName; // empty: make no link
+    Options options; // for every module
+    // One module for each; none: one module without a link. Two or more share an air.
+    std::vector<LinkRequest> links;
+    AirOptions air;
     bool verbose = false; // a line on standard output for each command acted on
     bool showHelp = false;
     bool showVersion = false;

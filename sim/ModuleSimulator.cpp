@@ -1,5 +1,7 @@
 #include "sim/ModuleSimulator.h"
 
+#include "config/ModuleUart.h"
+#include "serial/LineReadback.h"
 #include "sim/LineTiming.h"
 
 #include <algorithm>
@@ -38,6 +40,8 @@ std::optional<SimClock::time_point> Earliest(std::optional<SimClock::time_point>
 ModuleSimulator::ModuleSimulator(Options options)
     : m_processingDelay(options.processingDelay)
     , m_onCommand(std::move(options.onCommand))
+    , m_air(options.air)
+    , m_strictUart(options.strictUart)
     , m_config(options.config)
     , m_faults(std::move(options.faults))
 {
@@ -65,8 +69,15 @@ bool ModuleSimulator::start()
     m_gatherer = {};
     m_transmitter.clear();
     m_lineInFreeAt = {};
+    m_cutter = {};
+    {
+        const std::lock_guard lock(m_heardMutex);
+        m_heard.clear();
+    }
     m_stopping = false;
     m_thread = std::thread(&ModuleSimulator::run, this);
+    if (m_air != nullptr)
+        m_air->join(*this);
     return true;
 }
 
@@ -74,6 +85,8 @@ void ModuleSimulator::stop()
 {
     if (!m_thread.joinable())
         return;
+    if (m_air != nullptr)
+        m_air->leave(*this);
     m_stopping = true;
     m_wakePipe.wake();
     m_thread.join();
@@ -118,6 +131,15 @@ void ModuleSimulator::setFaults(const Faults& faults)
     m_wakePipe.wake();
 }
 
+void ModuleSimulator::hear(std::vector<std::uint8_t> packet, SimClock::time_point arrival)
+{
+    {
+        const std::lock_guard lock(m_heardMutex);
+        m_heard.push_back({std::move(packet), arrival});
+    }
+    m_wakePipe.wake();
+}
+
 void ModuleSimulator::run()
 {
     const int masterFd = m_pty.masterFd();
@@ -125,14 +147,17 @@ void ModuleSimulator::run()
         const bool streaming = faults().stream;
         const SimClock::duration byteTime = CurrentByteTime(masterFd);
         const SimClock::time_point now = SimClock::now();
-        echo(m_gatherer.takeStalled(now));
+        takeHeard();
+        passOn(m_gatherer.takeStalled(now));
+        sendOnAir(m_cutter.takeQuiet(now));
         for (const ReplySent& reply : m_transmitter.sendDue(masterFd, now, byteTime, streaming))
             m_activity.addReply(reply);
 
-        // Sleep until the next byte is due or a frame would stall, unless the program
-        // sends something or we are woken.
+        // Sleep until the next byte is due, a frame would stall or a packet is complete,
+        // unless the program sends something or we are woken.
         const std::optional<SimClock::time_point> wakeAt
-            = Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline());
+            = Earliest(Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline()),
+                       m_cutter.quietDeadline());
         timespec timeout{};
         if (wakeAt)
             timeout = ToTimespec(*wakeAt - SimClock::now());
@@ -163,17 +188,71 @@ void ModuleSimulator::receiveAvailable()
     const SimClock::duration byteTime = CurrentByteTime(m_pty.masterFd());
     for (const ReceivedByte& byte : bytes) {
         m_lineInFreeAt = std::max(byte.arrival, m_lineInFreeAt) + byteTime;
-        const FrameGatherer::Output output = m_gatherer.add({byte.value, m_lineInFreeAt}, StallLimit(byteTime));
-        echo(output.data);
+        FrameGatherer::Output output = m_gatherer.add({byte.value, m_lineInFreeAt}, StallLimit(byteTime));
+        passOn(std::move(output.data));
         if (output.command)
             answer(*output.command);
     }
 }
 
-void ModuleSimulator::echo(const std::vector<LineByte>& data)
+UartMatch ModuleSimulator::uartMatch() const
+{
+    if (!m_strictUart)
+        return UartMatch::Same;
+    return MatchOf(ReadLineSettings(m_pty.masterFd()).value_or(kConfigurationMode),
+                   ModuleUartSettings(configuration()));
+}
+
+void ModuleSimulator::passOn(std::vector<LineByte> data)
 {
     if (data.empty() || faults().silent)
         return;
+    const UartMatch match = uartMatch();
+    if (match == UartMatch::Lost)
+        return;
+    if (match == UartMatch::Garbled) {
+        for (LineByte& byte : data)
+            byte.value = Garbled(byte.value);
+    }
+    const bool onAir = m_air != nullptr && m_air->shared();
+    if (!onAir || m_air->options().echo)
+        echo(data);
+    if (!onAir)
+        return;
+    const SimClock::duration pause = CurrentByteTime(m_pty.masterFd()) * m_air->options().pauseBytes;
+    for (const LineByte& byte : data) {
+        for (AirPacket& packet : m_cutter.add(byte, m_air->options().packetSize, pause))
+            sendOnAir(std::move(packet));
+    }
+}
+
+void ModuleSimulator::sendOnAir(std::optional<AirPacket> packet)
+{
+    if (packet && m_air != nullptr)
+        m_air->send(*this, packet->bytes, packet->readyAt);
+}
+
+void ModuleSimulator::takeHeard()
+{
+    std::vector<AirPacket> heard;
+    {
+        const std::lock_guard lock(m_heardMutex);
+        heard.swap(m_heard);
+    }
+    if (heard.empty() || faults().silent)
+        return;
+    const UartMatch match = uartMatch();
+    for (AirPacket& packet : heard) {
+        if (match == UartMatch::Lost)
+            continue;
+        if (match == UartMatch::Garbled)
+            std::transform(packet.bytes.begin(), packet.bytes.end(), packet.bytes.begin(), Garbled);
+        m_transmitter.queue(std::move(packet.bytes), packet.readyAt, {}, false);
+    }
+}
+
+void ModuleSimulator::echo(const std::vector<LineByte>& data)
+{
     // Each byte goes back once it is in, at line pace behind whatever is queued.
     for (const LineByte& byte : data)
         m_transmitter.queue({byte.value}, byte.in, {}, false);

@@ -2,11 +2,14 @@
 
 #include "config/ModuleConfig.h"
 #include "sim/ActivityRecord.h"
+#include "sim/Air.h"
 #include "sim/Faults.h"
 #include "sim/FrameGatherer.h"
 #include "sim/LineTransmitter.h"
 #include "sim/ModuleReply.h"
+#include "sim/PacketCutter.h"
 #include "sim/PseudoTerminal.h"
+#include "sim/UartMatch.h"
 #include "sim/WakePipe.h"
 
 #include <atomic>
@@ -26,13 +29,19 @@ struct Options {
     Faults faults = {};
     // Told of each command the module acts on, on the simulator's thread.
     std::function<void(const Command&)> onCommand = {};
+    // The air the module shares with others; none, or none but itself there, and it echoes.
+    Air* air = nullptr;
+    // The UART speaks only the module's configured settings: data on a line set otherwise
+    // arrives garbled or not at all, both ways. Commands are taken at any settings.
+    bool strictUart = false;
 };
 
-// A radio module on a pseudo-terminal. It answers the read and write commands, echoes
-// everything else as a looped-back radio link would, and paces its bytes at the line
-// settings the program has put on the port. Its own thread does the work from start()
-// to stop(); configuration and faults may be changed from any thread meanwhile.
-class ModuleSimulator {
+// A radio module on a pseudo-terminal. It answers the read and write commands, and paces
+// its bytes at the line settings the program has put on the port. Everything else it
+// echoes as a looped-back radio link would, or, on an air shared with other modules, sends
+// over the air in packets. Its own thread does the work from start() to stop();
+// configuration and faults may be changed from any thread meanwhile.
+class ModuleSimulator : public AirMember {
 public:
     explicit ModuleSimulator(Options options = {});
     ~ModuleSimulator();
@@ -48,21 +57,32 @@ public:
     std::string devicePath() const;
     int masterFd() const;
 
-    ModuleConfig configuration() const;
+    ModuleConfig configuration() const override;
     void setConfiguration(const ModuleConfig& config);
     Faults faults() const;
     void setFaults(const Faults& faults);
 
     ActivityRecord& activity() { return m_activity; }
 
+    void hear(std::vector<std::uint8_t> packet, SimClock::time_point arrival) override;
+
 private:
     void run();
     void receiveAvailable();
+    // Data from the program: echoed, or cut into packets for the air.
+    void passOn(std::vector<LineByte> data);
     void echo(const std::vector<LineByte>& data);
+    void sendOnAir(std::optional<AirPacket> packet);
+    // What the air brought since last time, queued for the line.
+    void takeHeard();
+    // How the program's line fits the module's UART, when the UART is strict.
+    UartMatch uartMatch() const;
     void answer(const ReceivedCommand& received);
 
     const std::chrono::milliseconds m_processingDelay;
     const std::function<void(const Command&)> m_onCommand;
+    Air* const m_air;
+    const bool m_strictUart;
 
     mutable std::mutex m_stateMutex;
     ModuleConfig m_config;
@@ -78,6 +98,10 @@ private:
     FrameGatherer m_gatherer;
     LineTransmitter m_transmitter;
     SimClock::time_point m_lineInFreeAt; // when the last byte from the program was in
+    PacketCutter m_cutter;
+
+    std::mutex m_heardMutex;
+    std::vector<AirPacket> m_heard; // packets from the air, stamped with their arrival
 
     ActivityRecord m_activity;
 };

@@ -1,4 +1,4 @@
-// tavrin-sim: a radio module on a pseudo-terminal, for trying the program without one.
+// tavrin-sim: radio modules on pseudo-terminals, for trying the program without one.
 #include "sim/CommandLine.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
@@ -8,6 +8,17 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+namespace {
+
+// One module of the run, and the name it is linked as, if any.
+struct LinkedModule {
+    std::unique_ptr<sim::ModuleSimulator> simulator;
+    std::unique_ptr<sim::PortLink> link;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -26,41 +37,56 @@ int main(int argc, char* argv[])
     }
 
     // The stop signals are taken by sigwait below. They are blocked before the
-    // simulator's thread starts, so that the thread inherits the mask and never takes them.
+    // simulators' threads start, so that the threads inherit the mask and never take them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&stopSignals, signal);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // A module with no link stands alone; two or more share the air.
+    std::vector<sim::LinkRequest> links = commandLine.links;
+    if (links.empty())
+        links.push_back({});
+    sim::Air air(commandLine.air);
+
     // The device and link lines come first: a command's line waits until they are out.
     std::mutex output;
-    sim::Options options = commandLine.options;
-    if (commandLine.verbose) {
-        options.onCommand = [&output](const sim::Command& command) {
-            const std::lock_guard lock(output);
-            std::cout << sim::CommandText(command) << std::endl;
-        };
-    }
-    sim::ModuleSimulator simulator(options);
     std::unique_lock heading(output);
-    if (!simulator.start()) {
-        std::cerr << "tavrin-sim: cannot open a pseudo-terminal: " << simulator.startError().message() << '\n';
-        return 1;
-    }
-    std::unique_ptr<sim::PortLink> link;
-    if (!commandLine.linkName.empty()) {
+    std::vector<LinkedModule> modules;
+    for (const sim::LinkRequest& request : links) {
+        sim::Options options = commandLine.options;
+        options.config = request.config.value_or(options.config);
+        options.air = links.size() > 1 ? &air : nullptr;
+        if (commandLine.verbose) {
+            // With more than one module, each line names its port.
+            const std::string prefix = links.size() > 1 ? request.name + ": " : "";
+            options.onCommand = [&output, prefix](const sim::Command& command) {
+                const std::lock_guard lock(output);
+                std::cout << prefix << sim::CommandText(command) << std::endl;
+            };
+        }
+        LinkedModule& module = modules.emplace_back(LinkedModule{std::make_unique<sim::ModuleSimulator>(options), {}});
+        if (!module.simulator->start()) {
+            std::cerr << "tavrin-sim: cannot open a pseudo-terminal: " << module.simulator->startError().message()
+                      << '\n';
+            return 1;
+        }
+        if (request.name.empty())
+            continue;
         try {
-            link = std::make_unique<sim::PortLink>(commandLine.linkName, simulator.devicePath());
+            module.link = std::make_unique<sim::PortLink>(request.name, module.simulator->devicePath());
         } catch (const std::exception& error) {
-            std::cerr << "tavrin-sim: cannot link " << commandLine.linkName << ": " << error.what() << '\n';
+            std::cerr << "tavrin-sim: cannot link " << request.name << ": " << error.what() << '\n';
             return 1;
         }
     }
 
-    std::cout << "device " << simulator.devicePath() << '\n';
-    if (link)
-        std::cout << "link " << link->path() << '\n';
+    for (const LinkedModule& module : modules) {
+        std::cout << "device " << module.simulator->devicePath() << '\n';
+        if (module.link)
+            std::cout << "link " << module.link->path() << '\n';
+    }
     std::cout.flush();
     heading.unlock();
 

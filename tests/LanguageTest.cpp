@@ -44,9 +44,9 @@ TEST_F(LanguageTest, TheSwitchRelabelsEveryCaptionAndChangesNothingElse)
     const auto before = StateOf(dialog);
 
     click(IDC_LANGUAGE);
-    EXPECT_FALSE(dialog.isChinese());
+    EXPECT_EQ(dialog.language(), Language::English);
     for (const Caption& c : CaptionTable(dialog.controls()))
-        EXPECT_EQ(caption(Shown(c.control)), QString::fromUtf8(c.english))
+        EXPECT_EQ(caption(Shown(c.control)), c.text.in(Language::English))
             << Shown(c.control)->objectName().toStdString();
     EXPECT_EQ(caption(IDC_LABEL_COM_TYPE), "ComType");
     EXPECT_EQ(caption(IDC_LABEL_DATA_BITS), "DataBit");
@@ -63,11 +63,48 @@ TEST_F(LanguageTest, TheSwitchRelabelsEveryCaptionAndChangesNothingElse)
     EXPECT_TRUE(after == before);
 
     click(IDC_LANGUAGE);
-    EXPECT_TRUE(dialog.isChinese());
+    EXPECT_EQ(dialog.language(), Language::Chinese);
     for (const Caption& c : CaptionTable(dialog.controls()))
-        EXPECT_EQ(caption(Shown(c.control)), QString::fromUtf8(c.chinese))
+        EXPECT_EQ(caption(Shown(c.control)), c.text.in(Language::Chinese))
             << Shown(c.control)->objectName().toStdString();
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "关闭");
+}
+
+// Written out here, not taken from the texts: the field names are shared with the command
+// line, and the window must read as it does whatever that says.
+TEST_F(LanguageTest, EveryCaptionReadsTheSameInEachLanguage)
+{
+    struct Expected {
+        int id;
+        const char* chinese;
+        const char* english;
+    };
+    const Expected captions[]{
+        {IDC_CONFIG_GROUP, "配置", "Config"},
+        {IDC_LABEL_BAND, "频段", "Band"},
+        {IDC_LABEL_CHANNEL, "信道", "Channel"},
+        {IDC_LABEL_COM_TYPE, "串口类型", "ComType"},
+        {IDC_LABEL_BAUD, "波特率", "Baud"},
+        {IDC_LABEL_DATA_BITS, "数据位", "DataBit"},
+        {IDC_LABEL_PARITY, "校验位", "Parity"},
+        {IDC_LABEL_STOP_BITS, "停止位", "StopBit"},
+        {IDC_CONFIG, "配置", "Config"},
+        {IDC_READ, "读取", "Read"},
+        {IDC_EXIT, "退出", "Exit"},
+        {IDC_COMM_TEST_GROUP, "通讯测试", "Comm Test"},
+        {IDC_SEND, "发送", "Send"},
+        {IDC_AUTO_REPEAT, "自动重发", "AutoRepeat"},
+        {IDC_DISPLAY_TIME, "显示时间", "Append Time"},
+        {IDC_COMM_TEST, "通讯测试/配置", "Comm Test/Config"},
+        {IDC_OPEN_CLOSE, "关闭", "Close"},
+    };
+    addModule();
+    openWindow();
+    for (const bool english : {true, false}) {
+        click(IDC_LANGUAGE);
+        for (const Expected& c : captions)
+            EXPECT_EQ(caption(c.id), QString::fromUtf8(english ? c.english : c.chinese)) << c.id;
+    }
 }
 
 TEST_F(LanguageTest, TheOpenCloseCaptionFollowsThePort)

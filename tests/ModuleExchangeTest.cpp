@@ -358,8 +358,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A scripted read that finds the line quiet: the quiet wait's own empty read.
 const Script kQuiet = Silence(1);
-// How each checked command opens on the line.
+// How each checked command opens on a line of which nothing is known.
 const Lines kClearLine{"purge tx rx", "read - within 5 ms"};
+// How the read-back opens when nothing came during the pause before it: no more waiting.
+const Lines kNothingCameInThePause{"read - within 0 ms"};
 const Lines kReadCommand{"write 02 30 00 00 00 00 00 00 00 00 03"};
 const Lines kDefaultWriteCommand{"write 02 31 C0 04 6E 00 04 08 00 01 03"};
 
@@ -489,8 +491,36 @@ TEST(CheckedWrite, WritesOnAQuietLineAndReadsBack)
 
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(link.transcript(),
-              kClearLine + kDefaultWriteCommand + ReadsOf(kOk, 3) + kPauseBeforeReadBack + kClearLine + kReadCommand
-                  + ReadsOf(kDefaultReply, 8));
+              kClearLine + kDefaultWriteCommand + ReadsOf(kOk, 3) + kPauseBeforeReadBack + kNothingCameInThePause
+                  + kReadCommand + ReadsOf(kDefaultReply, 8));
+}
+
+// Right after a whole reply only what a module sends straight behind it can still come: a
+// short quiet spell shows the line clear, and what comes in it is still dropped.
+TEST(CheckedWrite, AfterAWholeReplyWaitsOnlyAShortQuietSpell)
+{
+    ScriptedLink link;
+    Load(link, Script{0x0D, 0x0A} + kQuiet + kOk + kQuiet + kDefaultReply);
+
+    EXPECT_TRUE(WriteConfigChecked(link, DefaultConfig(), kDefaultReplyTimeout, LineHistory::ReplyJustEnded).ok());
+    const Lines transcript = link.transcript();
+    EXPECT_EQ(Lines(transcript.begin(), transcript.begin() + 5),
+              Lines({"purge tx rx", "read 0D within 3 ms", "read 0A within 3 ms", "read - within 3 ms"})
+                  + kDefaultWriteCommand);
+}
+
+// Bytes that came during the pause are no answer to the read-back: the line is cleared and
+// has to fall quiet as at the start.
+TEST(CheckedWrite, BytesThatCameDuringThePauseAreWaitedOut)
+{
+    ScriptedLink link;
+    Load(link, kQuiet + kOk + Script{0x0D, 0x0A} + kQuiet + kDefaultReply);
+
+    EXPECT_TRUE(WriteConfigChecked(link, DefaultConfig(), kDefaultReplyTimeout).ok());
+    EXPECT_EQ(link.transcript(),
+              kClearLine + kDefaultWriteCommand + ReadsOf(kOk, 3) + kPauseBeforeReadBack
+                  + Lines({"read 0D within 0 ms", "purge tx rx", "read 0A within 5 ms", "read - within 5 ms"})
+                  + kReadCommand + ReadsOf(kDefaultReply, 8));
 }
 
 struct CheckedWriteCase {

@@ -1,6 +1,7 @@
-// Where a port name or a path leads: the ports folder first, then the fixed table; any
-// other name is a path.
+// Where a port name or a path leads: a network port's URL, the ports folder first, then
+// the fixed table; any other name is a path.
 #include "serial/PortLocation.h"
+#include "serial/NetworkAddress.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ struct LocateCase {
     std::string path;
     std::string linkTarget;
     std::string device; // "(as it exists)": the path when there is a file there, else none
+    PortLocation::Kind kind = PortLocation::Kind::Device;
 };
 
 void PrintTo(const LocateCase& c, std::ostream* out)
@@ -58,6 +60,7 @@ TEST_P(LocatePortTest, FindsThePathTheLinkAndTheDevice)
     const PortLocation location = LocatePort(expand(c.asked));
     const QString path = expand(c.path);
     const QString device = c.device == kAsItExists ? (QFileInfo::exists(path) ? path : QString()) : expand(c.device);
+    EXPECT_EQ(location.kind, c.kind);
     EXPECT_EQ(location.name, expand(c.asked));
     EXPECT_EQ(location.path, path);
     EXPECT_EQ(location.linkTarget, expand(c.linkTarget));
@@ -112,7 +115,59 @@ INSTANTIATE_TEST_SUITE_P(
                     // Names that are not listed are paths, looked up as they stand.
                     LocateCase{
                         "NameOutOfTheList", {{"~/Tavrin_Config/ports/COM13", "/dev/null"}}, "COM13", "COM13", "", ""},
-                    LocateCase{"LowerCaseName", {}, "com1", "com1", "", ""}),
+                    LocateCase{"LowerCaseName", {}, "com1", "com1", "", ""},
+                    // A network port's device is its URL in its one written form.
+                    LocateCase{"NetworkPort",
+                               {},
+                               "RFC2217://Bench3:2217",
+                               "RFC2217://Bench3:2217",
+                               "",
+                               "rfc2217://bench3:2217",
+                               PortLocation::Kind::Network},
+                    LocateCase{"ListedNameLinkedToTheNetwork",
+                               {{"~/Tavrin_Config/ports/COM5", "rfc2217://[fd00::7]:2217"}},
+                               "COM5",
+                               "~/Tavrin_Config/ports/COM5",
+                               "rfc2217://[fd00::7]:2217",
+                               "rfc2217://[fd00::7]:2217",
+                               PortLocation::Kind::Network},
+                    LocateCase{"ListedNameLinkedToAnAddressWithoutPort",
+                               {{"~/Tavrin_Config/ports/COM6", "rfc2217://bench3"}},
+                               "COM6",
+                               "~/Tavrin_Config/ports/COM6",
+                               "rfc2217://bench3",
+                               "",
+                               PortLocation::Kind::Network}),
     testing::PrintToStringParamName());
+
+struct AddressCase {
+    const char* text;
+    const char* url; // none: not an address
+};
+
+class NetworkAddressTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(NetworkAddressTest, TakesHostAndPortAndNothingMore)
+{
+    const AddressCase& c = GetParam();
+    const std::optional<NetworkAddress> address = ParseNetworkAddress(QString::fromUtf8(c.text));
+    ASSERT_EQ(address.has_value(), c.url != nullptr) << c.text;
+    if (address)
+        EXPECT_EQ(address->url(), QString::fromUtf8(c.url));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, NetworkAddressTest,
+    testing::Values(AddressCase{"rfc2217://127.0.0.1:2217", "rfc2217://127.0.0.1:2217"},
+                    AddressCase{"rfc2217://bench3:1", "rfc2217://bench3:1"},
+                    AddressCase{"rfc2217://bench3:65535/", "rfc2217://bench3:65535"},
+                    AddressCase{"rfc2217://[::1]:2217", "rfc2217://[::1]:2217"},
+                    AddressCase{"rfc2217://[FD00::7]:4001", "rfc2217://[fd00::7]:4001"},
+                    AddressCase{"rfc2217://bench3", nullptr}, AddressCase{"rfc2217://bench3:0", nullptr},
+                    AddressCase{"rfc2217://bench3:65536", nullptr}, AddressCase{"rfc2217://:2217", nullptr},
+                    AddressCase{"rfc2217://::1:2217", nullptr}, AddressCase{"rfc2217://user@bench3:2217", nullptr},
+                    AddressCase{"rfc2217://bench3:2217/dev/ttyS0", nullptr},
+                    AddressCase{"rfc2217://bench3:2217?x", nullptr}, AddressCase{"rfc2217://bench 3:2217", nullptr},
+                    AddressCase{"telnet://bench3:2217", nullptr}, AddressCase{"bench3:2217", nullptr}));
 
 } // namespace

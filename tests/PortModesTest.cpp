@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "asked 9 data bits, the device keeps 8 data bits; "
                                                  "asked odd parity, the device keeps no parity"}),
                      testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<RefusedCase, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "English" : "Chinese");
+    [](const testing::TestParamInfo<std::tuple<RefusedCase, bool>>& tested) {
+        return std::string(std::get<0>(tested.param).name) + (std::get<1>(tested.param) ? "English" : "Chinese");
     });
 
 TEST_F(PortModesTest, PickingAPortInTheTestModeReopensInConfigurationMode)

@@ -23,7 +23,7 @@ TEST(TavrinSimCommandLineTest, DefaultsToAModuleThatBehaves)
     EXPECT_TRUE(commandLine.error.empty());
     EXPECT_FALSE(commandLine.showHelp);
     EXPECT_FALSE(commandLine.verbose);
-    EXPECT_TRUE(commandLine.linkName.empty());
+    EXPECT_TRUE(commandLine.links.empty());
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}));
     EXPECT_EQ(commandLine.options.processingDelay, 3ms);
     const sim::Faults& faults = commandLine.options.faults;
@@ -57,7 +57,9 @@ TEST(TavrinSimCommandLineTest, ReadsEveryOption)
                                                                 "--stream",
                                                                 "--verbose"});
     ASSERT_EQ(commandLine.error, "");
-    EXPECT_EQ(commandLine.linkName, "COM12");
+    ASSERT_EQ(commandLine.links.size(), 1u);
+    EXPECT_EQ(commandLine.links[0].name, "COM12");
+    EXPECT_FALSE(commandLine.links[0].config);
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}));
     EXPECT_EQ(commandLine.options.processingDelay, 0ms);
     const sim::Faults& faults = commandLine.options.faults;
@@ -81,8 +83,37 @@ TEST(TavrinSimCommandLineTest, TakesALinkNameInAnyLetterCase)
              {"com1", "COM1"}, {"Com7", "COM7"}, {"cOM12", "COM12"}, {"COM3", "COM3"}}) {
         const sim::CommandLine commandLine = sim::ParseCommandLine({"--link", given});
         EXPECT_EQ(commandLine.error, "") << given;
-        EXPECT_EQ(commandLine.linkName, listed) << given;
+        ASSERT_EQ(commandLine.links.size(), 1u) << given;
+        EXPECT_EQ(commandLine.links[0].name, listed) << given;
     }
+}
+
+TEST(TavrinSimCommandLineTest, TakesEachLinkWithItsOwnConfigurationAndTheAirOptions)
+{
+    const sim::CommandLine commandLine
+        = sim::ParseCommandLine({"--link",   "com1",           "--link", "COM2=046f0004080001",
+                                 "--config", "08C80004080001", "--echo", "--packet-size",
+                                 "32",       "--pause",        "5",      "--air-rate",
+                                 "19200",    "--latency",      "0",      "--loss",
+                                 "2.5",      "--corrupt",      "100",    "--seed",
+                                 "42",       "--strict-uart"});
+    ASSERT_EQ(commandLine.error, "");
+    ASSERT_EQ(commandLine.links.size(), 2u);
+    EXPECT_EQ(commandLine.links[0].name, "COM1");
+    EXPECT_FALSE(commandLine.links[0].config);
+    EXPECT_EQ(commandLine.links[1].name, "COM2");
+    EXPECT_EQ(commandLine.links[1].config, (ModuleConfig{0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}));
+    EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x08, 0xC8, 0x00, 0x04, 0x08, 0x00, 0x01}));
+    EXPECT_TRUE(commandLine.options.strictUart);
+    const sim::AirOptions& air = commandLine.air;
+    EXPECT_TRUE(air.echo);
+    EXPECT_EQ(air.packetSize, 32u);
+    EXPECT_EQ(air.pauseBytes, 5u);
+    EXPECT_EQ(air.airRate, 19200u);
+    EXPECT_EQ(air.latency, 0ms);
+    EXPECT_EQ(air.lossPercent, 2.5);
+    EXPECT_EQ(air.corruptPercent, 100);
+    EXPECT_EQ(air.seed, 42u);
 }
 
 TEST(TavrinSimCommandLineTest, TakesTheShortFormOfHelpAndAVersionOption)
@@ -128,16 +159,26 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"PortNotListed", {"--link", "COM13"}, "COM13"},
                     BadArguments{"PortLowerCaseNotListed", {"--link", "com0"}, "com0"},
                     BadArguments{"ShortFormOfAnotherOption", {"-v"}, "-v"},
-                    BadArguments{"LaterBadOption", {"--silent", "--gap", "x"}, "--gap"}),
+                    BadArguments{"LaterBadOption", {"--silent", "--gap", "x"}, "--gap"},
+                    BadArguments{"SameLinkTwice", {"--link", "COM1", "--link", "com1"}, "com1"},
+                    BadArguments{"LinkWithAShortConfig", {"--link", "COM1=046E"}, "COM1=046E"},
+                    BadArguments{"LinkWithAnEmptyConfig", {"--link", "COM1="}, "COM1="},
+                    BadArguments{"PacketSizeZero", {"--packet-size", "0"}, "--packet-size"},
+                    BadArguments{"AirRateZero", {"--air-rate", "0"}, "--air-rate"},
+                    BadArguments{"LossOver100", {"--loss", "100.5"}, "100.5"},
+                    BadArguments{"LossNegative", {"--loss", "-1"}, "--loss"},
+                    BadArguments{"CorruptNotANumber", {"--corrupt", "5%"}, "5%"}),
     [](const testing::TestParamInfo<BadArguments>& tested) { return tested.param.name; });
 
 TEST(TavrinSimProgramTest, HelpListsEveryOption)
 {
     ChildProcess program(TAVRIN_SIM_PATH, {"--help"});
     EXPECT_EQ(program.waitForExit(10s), 0);
-    for (const char* option :
-         {"--link", "--config", "--delay", "--silent", "--cut", "--lead-byte", "--ack-third-byte", "--ack-two-bytes",
-          "--error-reply", "--extra", "--gap", "--forget-writes", "--stream", "--verbose", "-h, --help", "--version"})
+    for (const char* option : {"--link",      "--config",         "--delay",         "--silent",      "--cut",
+                               "--lead-byte", "--ack-third-byte", "--ack-two-bytes", "--error-reply", "--extra",
+                               "--gap",       "--forget-writes",  "--stream",        "--verbose",     "-h, --help",
+                               "--version",   "--echo",           "--packet-size",   "--pause",       "--air-rate",
+                               "--latency",   "--loss",           "--corrupt",       "--seed",        "--strict-uart"})
         EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
 
     ChildProcess shortForm(TAVRIN_SIM_PATH, {"-h"});
@@ -197,6 +238,32 @@ TEST(TavrinSimLinkTest, ARunningCopyKeepsItsLinkAndTheLinkOfOneThatDiedIsTakenOv
     third.sendSignal(SIGTERM);
     EXPECT_EQ(third.waitForExit(10s), 0);
     EXPECT_TRUE(fs::is_empty(configHome.portsFolder())) << "neither the link nor its lock is left";
+}
+
+TEST(TavrinSimLinkTest, ModulesLinkedTogetherShareAnAir)
+{
+    const ScopedConfigHome configHome;
+    ChildProcess program(TAVRIN_SIM_PATH,
+                         {"--link", "COM1", "--link", "COM2", "--link", "COM3=046F0004080001", "--verbose"});
+    for (const char* name : {"COM1", "COM2", "COM3"}) {
+        DeviceOf(program);
+        EXPECT_EQ(program.readLine(5s), "link " + (configHome.portsFolder() / name).string());
+    }
+    SlaveTerminal com1((configHome.portsFolder() / "COM1").string());
+    SlaveTerminal com2((configHome.portsFolder() / "COM2").string());
+    SlaveTerminal com3((configHome.portsFolder() / "COM3").string());
+    com1.send({'h', 'i'});
+    EXPECT_EQ(com2.receive(2, 3s), (Bytes{'h', 'i'}));
+    EXPECT_EQ(com3.receiveUntilQuiet(200ms), Bytes()) << "COM3 is on another channel";
+    EXPECT_EQ(com1.receiveUntilQuiet(50ms), Bytes()) << "no echo";
+
+    com3.send({0x02, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0x03});
+    EXPECT_EQ(com3.receive(8, 3s), (Bytes{0xC0, 0x04, 0x6F, 0x00, 0x04, 0x08, 0x00, 0x01}));
+    EXPECT_EQ(program.readLine(5s), "COM3: read");
+
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    EXPECT_TRUE(fs::is_empty(configHome.portsFolder())) << "no link or lock is left";
 }
 
 class TavrinSimSignalTest : public testing::TestWithParam<int> {};
