@@ -38,8 +38,9 @@ int IncompleteUtf8Tail(const QByteArray& data)
 }
 
 // GB18030's lead and trail bytes share their ranges, so the characters are counted from
-// the start: one byte below 0x80; a lead byte 0x81–0xFE with a trail byte (two bytes), or
-// with a digit, a lead-range byte and a digit (four bytes).
+// the start, as the decoder counts them: one byte below 0x80; a lead byte 0x81–0xFE with a
+// trail byte (two bytes), or with a digit, a lead-range byte and a digit (four bytes). A
+// lead byte that no such sequence follows stands alone, and the count starts again after it.
 int IncompleteGb18030Tail(const QByteArray& data)
 {
     const auto at = [&data](qsizetype index) { return static_cast<unsigned char>(data[index]); };
@@ -52,8 +53,15 @@ int IncompleteGb18030Tail(const QByteArray& data)
         const qsizetype left = data.size() - index;
         if (left == 1)
             return 1;
-        if (!InRange(at(index + 1), 0x30, 0x39)) {
+        const unsigned char trail = at(index + 1);
+        if (InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFE)) {
             index += 2;
+            continue;
+        }
+        const bool fourBytes = InRange(trail, 0x30, 0x39) && (left == 2 || InRange(at(index + 2), 0x81, 0xFE))
+            && (left <= 3 || InRange(at(index + 3), 0x30, 0x39));
+        if (!fourBytes) {
+            ++index;
             continue;
         }
         if (left < 4)
@@ -77,8 +85,13 @@ QString Decoded(const QByteArray& bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::System)
         return QString::fromLocal8Bit(bytes);
+    // The decoder keeps an unfinished character back for more; here nothing more comes.
+    const int unfinished = IncompleteGb18030Tail(bytes);
     QStringDecoder decoder(kGb18030);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes.first(bytes.size() - unfinished));
+    if (unfinished > 0)
+        text += QChar(QChar::ReplacementCharacter);
+    return text;
 }
 
 CharacterSplit SplitOf(TextEncoding encoding)

@@ -236,6 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeEndCase{"Gb18030Ascii", CharacterSplit::Gb18030, "abc\x7F"}),
     testing::PrintToStringParamName());
 
+TEST(TerminalHoldBack, AGb18030CharacterAfterABrokenOneIsStillKeptBack)
+{
+    TerminalReceiver receiver(CharacterSplit::Gb18030);
+
+    // 81 30 30 is no character: the decoder takes 81 alone and starts again at 30, so the
+    // 81 30 at the end begins one.
+    EXPECT_EQ(receiver.take("\x81\x30\x30\x81\x30", End::Tick), "\x81\x30\x30");
+    EXPECT_EQ(receiver.take("\x84\x32", End::Tick), "\x81\x30\x84\x32");
+    EXPECT_EQ(Decoded("\x81\x30\x84\x32", TextEncoding::Gb18030), QString(QChar(0x00A0)));
+}
+
+TEST(TerminalHoldBack, AGb18030CharacterCutShortByTheModesEndShowsAsAReplacement)
+{
+    EXPECT_EQ(Decoded("a\x81\x30", TextEncoding::Gb18030), QStringLiteral("a\uFFFD"));
+}
+
 TEST(TerminalNoHoldBack, AnotherLocalEncodingTakesEveryByteAsItComes)
 {
     TerminalReceiver receiver(CharacterSplit::None);
