@@ -153,13 +153,17 @@ void PrintTo(const RateCase& c, std::ostream* out)
 
 class CliLinkRateTest : public CliLinkTest, public testing::WithParamInterface<RateCase> {};
 
-// Each packet its own packet on the air (an interval longer than the packet and the pause);
-// what did not get through intact agrees with the rates within four standard deviations.
+// Each packet its own packet on the air (an interval longer than the packet and the pause,
+// and air packets no longer than a test packet, so that packets a busy machine sends close
+// together are still lost one by one); what did not get through intact agrees with the
+// rates within four standard deviations.
 // The UARTs are strict: the ports must be opened at the modules' 115200 baud.
 TEST_P(CliLinkRateTest, CountsAgreeWithTheRatesOnTheAir)
 {
     const RateCase& c = GetParam();
-    makeAir(QuickAir(c.lossPercent, c.corruptPercent));
+    sim::AirOptions air = QuickAir(c.lossPercent, c.corruptPercent);
+    air.packetSize = 32;
+    makeAir(air);
     addOnAir("COM1", kFast110, true);
     addOnAir("COM2", kFast110, true);
     constexpr double kCount = 300;
