@@ -1,5 +1,7 @@
 #include "serial/SerialPort.h"
 
+#include <algorithm>
+
 #ifdef Q_OS_LINUX
 #include "serial/LineReadback.h"
 #endif
@@ -224,5 +226,12 @@ void SerialPort::send(const QByteArray& bytes)
 
 QByteArray SerialPort::takeArrived()
 {
-    return m_port.isOpen() ? m_port.readAll() : QByteArray();
+    if (!m_port.isOpen())
+        return {};
+    // A copy of exactly what is there. Reading the port's buffer whole would hand over its
+    // 16 KiB block for a few bytes: the traffic record would keep a block per chunk of a
+    // fast stream, and the port would take a new block for every chunk.
+    QByteArray bytes(m_port.bytesAvailable(), Qt::Uninitialized);
+    bytes.resize(std::max<qint64>(0, m_port.read(bytes.data(), bytes.size())));
+    return bytes;
 }

@@ -542,6 +542,16 @@ TEST_F(TerminalTest, AFastNeverEndingStreamShowsEveryByteAndLeavesTheWindowFree)
     EXPECT_EQ(StreamFollowedFor(arrived), arrived.size());
     for (const QByteArray& text : boxTexts)
         EXPECT_FALSE(QString::fromLocal8Bit(text).contains(QChar::ReplacementCharacter));
+
+    // The record holds the stream's bytes, not the port's read blocks: a chunk that kept a
+    // block of its own made the window grow by megabytes a second.
+    qsizetype recorded = 0;
+    qsizetype held = 0;
+    for (const TrafficRecord::Chunk& chunk : m_dialog->traffic().since(0)) {
+        recorded += chunk.bytes.size();
+        held += chunk.bytes.capacity();
+    }
+    EXPECT_LT(held, 2 * recorded);
 }
 
 // A text echoed on every tick shows whole, under one stamp, once, at any rate: the tick
