@@ -58,6 +58,12 @@ void CaptureFile::close()
     m_file.close();
 }
 
+// Only a log line needs the time, and reading the local time looks at the time zone each time.
+bool CaptureFile::write(TrafficRecord::Direction direction, const QByteArray& bytes)
+{
+    return write(direction, bytes, m_format == Format::Log ? QDateTime::currentDateTime() : QDateTime());
+}
+
 bool CaptureFile::write(TrafficRecord::Direction direction, const QByteArray& bytes, const QDateTime& when)
 {
     const bool in = direction == TrafficRecord::Direction::In;

@@ -34,8 +34,8 @@ public:
 
     // False when the file did not take the whole chunk; errorString says why. A character
     // split between two chunks shows in the line of the chunk that completes it.
-    bool write(TrafficRecord::Direction direction, const QByteArray& bytes,
-               const QDateTime& when = QDateTime::currentDateTime());
+    bool write(TrafficRecord::Direction direction, const QByteArray& bytes); // stamped now
+    bool write(TrafficRecord::Direction direction, const QByteArray& bytes, const QDateTime& when);
     QString errorString() const { return m_file.errorString(); }
 
 private:
