@@ -11,7 +11,13 @@
 // tick: Open/Close, and after reopening, Exit. It prints how long each click took from
 // arriving to having done its work.
 //
-// Usage: terminal_stream_benchmark [seconds per run]   (default 60)
+// Where a stall comes from: for each run it prints the slowest event handling of the
+// window (the longest the program itself held its loop), what the thread did over the
+// longest stall, and the events handled in it. Beside it runs timer_lateness, a plain
+// sleeper on each processor; when those were late at the same moment, the machine held
+// everything up, not the window.
+//
+// Usage: terminal_stream_benchmark [seconds per run] [run...]   (default 60, every run)
 
 #include "app/ConfigDialog.h"
 #include "app/FileChoice.h"
@@ -20,6 +26,7 @@
 #include "tests/support/EventLoopStallProbe.h"
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/ScopedConfigHome.h"
+#include "tests/support/TimedApplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,10 +39,13 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <signal.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +79,64 @@ double ClickToEffect(QAbstractButton* button)
     user.join();
     QObject::disconnect(handled);
     return Milliseconds(handledAt - postedAt.load()).count();
+}
+
+// How late timer_lateness's plain sleepers were: at most, and in the span.
+struct MachineLateness {
+    double longestMs = 0;
+    double withinMs = 0;
+};
+
+MachineLateness ReadLateness(const std::string& output, double from, double to)
+{
+    MachineLateness lateness;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        int cpu = 0;
+        fields >> kind >> cpu;
+        if (kind == "cpu") {
+            std::string word;
+            double ms = 0;
+            fields >> word >> ms;
+            lateness.longestMs = std::max(lateness.longestMs, ms);
+        } else if (kind == "late") {
+            double due = 0;
+            double woke = 0;
+            fields >> due >> woke;
+            if (woke > from && due < to)
+                lateness.withinMs = std::max(lateness.withinMs, 1000.0 * (woke - due));
+        }
+    }
+    return lateness;
+}
+
+// What the loop handled during the probe's longest stall: the rest of the stall went to
+// the loop itself, or the process was not running.
+void PrintWhatStalled(const EventLoopStallProbe& probe, const TimedApplication::Span& span,
+                      const MachineLateness& machine, const char* runName)
+{
+    const TimedApplication::Handling& slowest = static_cast<const TimedApplication*>(QCoreApplication::instance())->slowest();
+    std::printf("%-6s   the window's slowest event handling: %.2f ms, %s\n", runName,
+                Milliseconds(slowest.end - slowest.start).count(), Describe(slowest).constData());
+    std::printf("%-6s   the machine: plain 5 ms sleepers came up to %.2f ms late, up to %.2f ms during the "
+                "longest stall\n",
+                runName, machine.longestMs, machine.withinMs);
+    // The steady clock is the system's monotonic clock, as perf's timestamps are with -k mono.
+    std::printf("%-6s   the longest stall: from %.6f s to %.6f s\n", runName,
+                std::chrono::duration<double>(probe.longestStart().time_since_epoch()).count(),
+                std::chrono::duration<double>(probe.longestEnd().time_since_epoch()).count());
+    const EventLoopStallProbe::ThreadUsage& usage = probe.usageOverLongest();
+    std::printf("%-6s   over the longest stall and the look before: the main thread ran %.2f ms, slept %ld "
+                "times, was taken off %ld times, took %ld page faults\n",
+                runName, static_cast<double>(usage.cpu.count()) / 1000.0, usage.voluntarySwitches,
+                usage.forcedSwitches, usage.pageFaults);
+    std::printf("%-6s   during the longest stall: %zu events handled in %.2f ms", runName, span.handlings,
+                static_cast<double>(span.busy.count()) / 1000.0);
+    for (const TimedApplication::Handling& handling : span.slowest)
+        std::printf("; %s %.2f ms", Describe(handling).constData(), Milliseconds(handling.end - handling.start).count());
+    std::printf("\n");
 }
 
 // Runs the window for a while.
@@ -161,7 +229,18 @@ void Measure(const Run& run, int seconds)
     RunFor(std::chrono::seconds(1));
 
     {
-        const EventLoopStallProbe probe;
+        ChildProcess reference(TAVRIN_TIMER_LATENESS_PATH, {});
+        if (!reference.readLine(std::chrono::seconds(5))) {
+            std::fprintf(stderr, "timer_lateness did not start\n");
+            std::exit(1);
+        }
+        static_cast<TimedApplication*>(QCoreApplication::instance())->forgetSlowest();
+        EventLoopStallProbe probe;
+        TimedApplication::Span stalled;
+        probe.onNewLongest([&probe, &stalled] {
+            stalled = static_cast<const TimedApplication*>(QCoreApplication::instance())
+                          ->handledWithin(probe.longestStart(), probe.longestEnd());
+        });
         const double cpuBefore = ProcessCpuSeconds();
         const Clock::time_point start = Clock::now();
         showings = 0;
@@ -173,6 +252,15 @@ void Measure(const Run& run, int seconds)
                     "%ld showings, %d messages\n",
                     run.name, seconds, static_cast<double>(probe.longest().count()) / 1000.0, probe.looks(),
                     100.0 * cpu / elapsed, showings, messages);
+        reference.sendSignal(SIGTERM);
+        reference.waitForExit(std::chrono::seconds(5));
+        const auto monotonic = [](EventLoopStallProbe::Clock::time_point time) {
+            return std::chrono::duration<double>(time.time_since_epoch()).count();
+        };
+        PrintWhatStalled(probe, stalled,
+                         ReadLateness(reference.standardOutput(), monotonic(probe.longestStart()),
+                                      monotonic(probe.longestEnd())),
+                         run.name);
         if (run.autoRepeat)
             std::printf("%-6s showings that were not whole echoes under their own stamps: %ld\n", run.name,
                         brokenEchoes);
@@ -208,16 +296,21 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     // Exit hides the window; the next run needs the event loop still.
     QApplication::setQuitOnLastWindowClosed(false);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
 
-    Measure({"stream", {"--stream"}, k115200, false, ""}, seconds);
-    Measure({"echo", {}, k1200, true, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"}, seconds);
-    Measure({"hexcap", {"--stream"}, k115200, false, "", true}, seconds);
-    Measure(
+    const std::vector<Run> runs{
+        {"stream", {"--stream"}, k115200, false, ""},
+        {"echo", {}, k1200, true, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"},
+        {"hexcap", {"--stream"}, k115200, false, "", true},
         {"fast", {}, k115200, true, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd", false, std::chrono::milliseconds(100)},
-        seconds);
+    };
+    const std::vector<std::string> chosen(argv + std::min(argc, 2), argv + argc);
+    for (const Run& run : runs) {
+        if (chosen.empty() || std::find(chosen.begin(), chosen.end(), run.name) != chosen.end())
+            Measure(run, seconds);
+    }
     return 0;
 }

@@ -1,0 +1,121 @@
+// Counts how often the window wakes when it has nothing to do. The program runs as a user
+// runs it (offscreen here) with COM1 linked to tavrin-sim, in two states, each for a while:
+//   idle:    the port open, nothing asked of it;
+//   waiting: the module has gone away, the "disconnected" message is up, and the window
+//            waits for the device to come back (its file notifications confirmed set).
+// A wake-up is a switch of any of the program's threads off the processor, as the kernel
+// counts them in /proc.
+//
+// Usage: idle_wakeup_benchmark [seconds per state]   (default 30)
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedConfigHome.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every thread's switches, voluntary or not, so far.
+long ContextSwitches(pid_t pid)
+{
+    long switches = 0;
+    for (const fs::directory_entry& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos)
+                switches += std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+    }
+    return switches;
+}
+
+// The inotify watches the process holds.
+int InotifyWatches(pid_t pid)
+{
+    int watches = 0;
+    for (const fs::directory_entry& fd : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "fdinfo")) {
+        std::ifstream info(fd.path());
+        for (std::string line; std::getline(info, line);)
+            watches += line.starts_with("inotify wd:") ? 1 : 0;
+    }
+    return watches;
+}
+
+// Whether the process holds the device open.
+bool HoldsOpen(pid_t pid, const std::string& device)
+{
+    std::error_code error;
+    for (const fs::directory_entry& fd : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "fd")) {
+        if (fs::read_symlink(fd.path(), error) == device)
+            return true;
+    }
+    return false;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+double WakeupsPerSecond(pid_t pid, int seconds)
+{
+    const long before = ContextSwitches(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    return static_cast<double>(ContextSwitches(pid) - before) / seconds;
+}
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ScopedConfigHome configHome;
+    ChildProcess simulator(TAVRIN_SIM_PATH, {"--link", "COM1"});
+    const std::optional<std::string> deviceLine = simulator.readLine(std::chrono::seconds(5)); // "device PATH"
+    if (!deviceLine || !simulator.readLine(std::chrono::seconds(5)))
+        Fail("tavrin-sim did not start");
+    const std::string device = deviceLine->substr(deviceLine->find(' ') + 1);
+
+    ChildProcess window(TAVRIN_CONFIG_PATH, {});
+    const pid_t pid = window.pid();
+    if (!WaitFor([&] { return HoldsOpen(pid, device); }))
+        Fail("the window did not open COM1");
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up settles
+    const double idle = WakeupsPerSecond(pid, seconds);
+
+    simulator.sendSignal(SIGTERM);
+    if (!WaitFor([&] { return InotifyWatches(pid) > 0; }))
+        Fail("the window did not start waiting for the device");
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // the message settles
+    const int watches = InotifyWatches(pid);
+    const double waiting = WakeupsPerSecond(pid, seconds);
+
+    std::printf("idle    %3d s: %5.2f wake-ups per second, the port open\n", seconds, idle);
+    std::printf("waiting %3d s: %5.2f wake-ups per second, %d folders watched for the device\n", seconds, waiting,
+                watches);
+    return 0;
+}
