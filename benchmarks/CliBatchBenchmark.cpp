@@ -10,9 +10,9 @@
 //
 // Usage: cli_batch_benchmark [rounds]
 
+#include "benchmarks/CliTiming.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedConfigHome.h"
 
 #include <algorithm>
@@ -24,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kBatchSizes[] = {1, 12, 32, 64};
 constexpr int kListedPorts = 12;
@@ -44,36 +41,6 @@ constexpr double kLineWriteMs = kLineReadMs + 14 * kByteMs + 200 + kLineReadMs;
 // the next taking turns. The next gave read 49.2 ms, write 286.9 ms in the same runs.
 constexpr double kReadMsBefore = 50.0;
 constexpr double kWriteMsBefore = 294.2;
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-// One run of tavrin-cli; its time, or a message and exit on failure.
-double TimedRun(const std::vector<std::string>& arguments)
-{
-    const auto start = Clock::now();
-    ChildProcess child(TAVRIN_CLI_PATH, arguments);
-    const std::optional<int> status = child.waitForExit(std::chrono::seconds(60));
-    const double elapsed = Milliseconds(Clock::now() - start).count();
-    if (status != 0) {
-        std::fprintf(stderr, "tavrin-cli failed (%d):\n%s%s", status.value_or(-1), child.standardOutput().c_str(),
-                     child.standardError().c_str());
-        std::exit(1);
-    }
-    return elapsed;
-}
-
-// One write of the ports to the channel given.
-double TimedWrite(const std::vector<std::string>& ports, int channel)
-{
-    std::vector<std::string> arguments{"write"};
-    arguments.insert(arguments.end(), ports.begin(), ports.end());
-    arguments.insert(arguments.end(), {"--channel", std::to_string(channel)});
-    return TimedRun(arguments);
-}
 
 void PrintOnePort(const char* command, const std::vector<double>& times, double lineMs, double beforeMs, double target)
 {
@@ -97,8 +64,8 @@ bool TimeOnePort(int runs)
     std::vector<double> reads;
     std::vector<double> writes;
     for (int run = 0; run < runs; ++run) {
-        reads.push_back(TimedRun({"read", module.devicePath()}));
-        writes.push_back(TimedRun({"write", module.devicePath(), "--channel", std::to_string(run % 90 + 1)}));
+        reads.push_back(TimedCliRun({"read", module.devicePath()}));
+        writes.push_back(TimedCliRun({"write", module.devicePath(), "--channel", std::to_string(run % 90 + 1)}));
     }
     PrintOnePort("read ", reads, kLineReadMs, kReadMsBefore, 1.5);
     PrintOnePort("write", writes, kLineWriteMs, kWriteMsBefore, 1.04);
@@ -138,7 +105,7 @@ int main(int argc, char** argv)
         for (std::size_t size = 0; size < std::size(kBatchSizes); ++size) {
             // A channel of its own each time, so that every write changes the modules.
             const int channel = static_cast<int>((round * std::size(kBatchSizes) + size) % 90) + 1;
-            times[size].push_back(TimedWrite({ports.begin(), ports.begin() + kBatchSizes[size]}, channel));
+            times[size].push_back(TimedCliWrite({ports.begin(), ports.begin() + kBatchSizes[size]}, channel));
         }
     }
     const double one = Median(times[0]);

@@ -7,13 +7,12 @@
 //
 // Usage: network_batch_benchmark [rounds]
 
+#include "benchmarks/CliTiming.h"
 #include "sim/ModuleSimulator.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedConfigHome.h"
 #include "tests/support/Ser2net.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,34 +21,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
-
 constexpr int kServed = 12;
-
-// One write of the ports to the channel given; its time, or a message and exit on failure.
-double TimedWrite(const std::vector<std::string>& ports, int channel)
-{
-    std::vector<std::string> arguments{"write"};
-    arguments.insert(arguments.end(), ports.begin(), ports.end());
-    arguments.insert(arguments.end(), {"--channel", std::to_string(channel)});
-    const auto start = Clock::now();
-    ChildProcess child(TAVRIN_CLI_PATH, arguments);
-    const std::optional<int> status = child.waitForExit(std::chrono::seconds(60));
-    const double elapsed = Milliseconds(Clock::now() - start).count();
-    if (status != 0) {
-        std::fprintf(stderr, "tavrin-cli failed (%d):\n%s%s", status.value_or(-1), child.standardOutput().c_str(),
-                     child.standardError().c_str());
-        std::exit(1);
-    }
-    return elapsed;
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 
@@ -91,7 +63,7 @@ int main(int argc, char** argv)
         for (std::size_t batch = 0; batch < std::size(batches); ++batch) {
             // A channel of its own each time, so that every write changes the modules.
             const int channel = static_cast<int>((round * std::size(batches) + batch) % 90) + 1;
-            batches[batch].times.push_back(TimedWrite(batches[batch].ports, channel));
+            batches[batch].times.push_back(TimedCliWrite(batches[batch].ports, channel));
         }
     }
     for (const Batch& batch : batches)

@@ -518,10 +518,9 @@ struct PeriodCase {
     int baudEntry;
 };
 
-std::string PeriodName(const testing::TestParamInfo<PeriodCase>& tested)
+void PrintTo(const PeriodCase& c, std::ostream* os)
 {
-    return "Every" + std::to_string(tested.param.period.count()) + "msAt"
-        + (tested.param.baudEntry == k1200 ? "1200" : "115200");
+    *os << "Every" << c.period.count() << "msAt" << (c.baudEntry == k1200 ? "1200" : "115200");
 }
 
 class TerminalPeriod : public TerminalMenuTest, public testing::WithParamInterface<PeriodCase> {};
@@ -564,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(Periods, TerminalPeriod,
                                          PeriodCase{2000ms, k115200}, PeriodCase{5000ms, k1200},
                                          PeriodCase{5000ms, k115200}, PeriodCase{10000ms, k1200},
                                          PeriodCase{10000ms, k115200}),
-                         PeriodName);
+                         testing::PrintToStringParamName());
 
 TEST_F(TerminalMenuTest, AnEchoTheLineCannotCarryWithinThePeriodIsToldOnce)
 {
@@ -667,6 +666,11 @@ TEST_F(TerminalReconnect, ACaptureGoesOnAcrossTheReconnect)
 
 enum class WatchEnd { Close, OtherPort };
 
+void PrintTo(WatchEnd end, std::ostream* os)
+{
+    *os << (end == WatchEnd::Close ? "Close" : "OtherPort");
+}
+
 class TerminalNoReconnect : public TerminalReconnect, public testing::WithParamInterface<WatchEnd> {};
 
 TEST_P(TerminalNoReconnect, AfterTheUserClosesOrPicksAnotherPort)
@@ -687,8 +691,6 @@ TEST_P(TerminalNoReconnect, AfterTheUserClosesOrPicksAnotherPort)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalNoReconnect, testing::Values(WatchEnd::Close, WatchEnd::OtherPort),
-                         [](const testing::TestParamInfo<WatchEnd>& tested) {
-                             return tested.param == WatchEnd::Close ? "Close" : "OtherPort";
-                         });
+                         testing::PrintToStringParamName());
 
 } // namespace

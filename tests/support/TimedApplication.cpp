@@ -2,6 +2,7 @@
 
 #include <QMetaEnum>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,6 +27,8 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     handling.type = event->type();
     handling.receiverClass = receiver->metaObject()->className();
     handling.parentClass = receiver->parent() ? receiver->parent()->metaObject()->className() : nullptr;
+    if (const auto* timer = qobject_cast<const QTimer*>(receiver))
+        handling.timerInterval = timer->interval();
     ++m_depth;
     handling.start = Clock::now();
     const bool handled = QApplication::notify(receiver, event);
@@ -59,6 +62,8 @@ QByteArray Describe(const TimedApplication::Handling& handling)
 {
     QByteArray text = QMetaEnum::fromType<QEvent::Type>().valueToKey(handling.type);
     text += QByteArray(" to ") + handling.receiverClass;
+    if (handling.timerInterval >= 0)
+        text += " of " + QByteArray::number(handling.timerInterval) + " ms";
     if (handling.parentClass)
         text += QByteArray(" in ") + handling.parentClass;
     return text;

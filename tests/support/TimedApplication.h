@@ -23,6 +23,7 @@ public:
         QEvent::Type type = QEvent::None;
         const char* receiverClass = nullptr;
         const char* parentClass = nullptr; // none for an object without a parent
+        int timerInterval = -1;            // for a QTimer, which one it was
     };
 
     // What the loop handled within a span of time.
@@ -52,5 +53,5 @@ private:
     int m_depth = 0;
 };
 
-// "QTimer in TerminalCollector", "QSocketNotifier", and so on.
+// "Timer to QTimer of 850 ms", "SockAct to QSocketNotifier in QSerialPort", and so on.
 QByteArray Describe(const TimedApplication::Handling& handling);
