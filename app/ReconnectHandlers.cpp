@@ -21,11 +21,16 @@ void ConfigDialog::watchForReconnect()
     // number is no sign of the same device: only a link made anew leads to it again.
     m_awaitNewLink = m_device.startsWith(QLatin1String("/dev/pts/"));
     // The ports folder, where the name's link is made anew; the folders of the link's
-    // target and of the device lost, where a device comes back.
-    QStringList folders{PortsFolder(), QFileInfo(location.path).absolutePath(), QFileInfo(m_device).absolutePath()};
-    if (location.isLink())
-        folders << QFileInfo(location.linkTarget).absolutePath();
-    folders.removeDuplicates();
+    // target and of the device lost, where a device comes back. A pseudo-terminal comes
+    // back through its link alone, so its own folder would only bring wake-ups: every
+    // terminal opened anywhere changes it.
+    QStringList folders{PortsFolder()};
+    if (!m_awaitNewLink) {
+        folders << QFileInfo(location.path).absolutePath() << QFileInfo(m_device).absolutePath();
+        if (location.isLink())
+            folders << QFileInfo(location.linkTarget).absolutePath();
+        folders.removeDuplicates();
+    }
     for (const QString& folder : folders) {
         if (QFileInfo(folder).isDir())
             m_reconnectWatch->addPath(folder);

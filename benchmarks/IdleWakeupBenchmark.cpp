@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <signal.h>
 #include <string>
 #include <thread>
@@ -26,15 +27,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every thread's switches, voluntary or not, so far.
-long ContextSwitches(pid_t pid)
+// Each thread's switches, voluntary or not, so far.
+std::map<std::string, long> ContextSwitches(pid_t pid)
 {
-    long switches = 0;
+    std::map<std::string, long> switches;
     for (const fs::directory_entry& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
         std::ifstream status(task.path() / "status");
+        long& count = switches[task.path().filename().string()];
         for (std::string line; std::getline(status, line);) {
             if (line.find("ctxt_switches:") != std::string::npos)
-                switches += std::atol(line.substr(line.find(':') + 1).c_str());
+                count += std::atol(line.substr(line.find(':') + 1).c_str());
         }
     }
     return switches;
@@ -74,11 +76,18 @@ bool WaitFor(Condition condition)
     return false;
 }
 
+// Counted thread by thread: a thread that ends (Qt's pooled threads end after half a
+// minute of idleness) takes its count along, which a sum over the process would lose.
 double WakeupsPerSecond(pid_t pid, int seconds)
 {
-    const long before = ContextSwitches(pid);
+    const std::map<std::string, long> before = ContextSwitches(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    return static_cast<double>(ContextSwitches(pid) - before) / seconds;
+    long wakeups = 0;
+    for (const auto& [thread, count] : ContextSwitches(pid)) {
+        const auto earlier = before.find(thread);
+        wakeups += count - (earlier == before.end() ? 0 : earlier->second);
+    }
+    return static_cast<double>(wakeups) / seconds;
 }
 
 [[noreturn]] void Fail(const char* what)
