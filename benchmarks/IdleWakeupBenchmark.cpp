@@ -3,8 +3,9 @@
 //   idle:    the port open, nothing asked of it;
 //   waiting: the module has gone away, the "disconnected" message is up, and the window
 //            waits for the device to come back (its file notifications confirmed set).
-// A wake-up is a switch of any of the program's threads off the processor, as the kernel
-// counts them in /proc.
+// A wake-up is a sleep of one of the program's threads that something ended: a voluntary
+// switch off the processor, as the kernel counts them in /proc. (Being taken off the
+// processor by another program is not a wake-up, and depends on the machine's load.)
 //
 // Usage: idle_wakeup_benchmark [seconds per state]   (default 30)
 
@@ -27,19 +28,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each thread's switches, voluntary or not, so far.
-std::map<std::string, long> ContextSwitches(pid_t pid)
+// Before each count: what start-up or the loss set going ends, Qt's pooled threads among
+// it (they end after half a minute of idleness).
+constexpr std::chrono::seconds kSettle{35};
+
+// Each thread's sleeps so far.
+std::map<std::string, long> Sleeps(pid_t pid)
 {
-    std::map<std::string, long> switches;
+    std::map<std::string, long> sleeps;
     for (const fs::directory_entry& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
         std::ifstream status(task.path() / "status");
-        long& count = switches[task.path().filename().string()];
         for (std::string line; std::getline(status, line);) {
-            if (line.find("ctxt_switches:") != std::string::npos)
-                count += std::atol(line.substr(line.find(':') + 1).c_str());
+            if (line.starts_with("voluntary_ctxt_switches:"))
+                sleeps[task.path().filename().string()] = std::atol(line.substr(line.find(':') + 1).c_str());
         }
     }
-    return switches;
+    return sleeps;
 }
 
 // The inotify watches the process holds.
@@ -76,14 +80,14 @@ bool WaitFor(Condition condition)
     return false;
 }
 
-// Counted thread by thread: a thread that ends (Qt's pooled threads end after half a
-// minute of idleness) takes its count along, which a sum over the process would lose.
+// Counted thread by thread: a thread that ends takes its count along, which a sum over the
+// process would lose.
 double WakeupsPerSecond(pid_t pid, int seconds)
 {
-    const std::map<std::string, long> before = ContextSwitches(pid);
+    const std::map<std::string, long> before = Sleeps(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     long wakeups = 0;
-    for (const auto& [thread, count] : ContextSwitches(pid)) {
+    for (const auto& [thread, count] : Sleeps(pid)) {
         const auto earlier = before.find(thread);
         wakeups += count - (earlier == before.end() ? 0 : earlier->second);
     }
@@ -113,13 +117,13 @@ int main(int argc, char** argv)
     const pid_t pid = window.pid();
     if (!WaitFor([&] { return HoldsOpen(pid, device); }))
         Fail("the window did not open COM1");
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up settles
+    std::this_thread::sleep_for(kSettle);
     const double idle = WakeupsPerSecond(pid, seconds);
 
     simulator.sendSignal(SIGTERM);
     if (!WaitFor([&] { return InotifyWatches(pid) > 0; }))
         Fail("the window did not start waiting for the device");
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // the message settles
+    std::this_thread::sleep_for(kSettle);
     const int watches = InotifyWatches(pid);
     const double waiting = WakeupsPerSecond(pid, seconds);
 
