@@ -69,8 +69,7 @@ bool HoldsOpen(pid_t pid, const std::string& device)
     return false;
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition)
+template <typename Condition> bool WaitFor(Condition condition)
 {
     for (int i = 0; i < 100; ++i) {
         if (condition())

@@ -81,6 +81,13 @@ double ClickToEffect(QAbstractButton* button)
     return Milliseconds(handledAt - postedAt.load()).count();
 }
 
+// Seconds of the system's monotonic clock, as timer_lateness prints them and as perf's
+// timestamps are with -k mono.
+double MonotonicSeconds(Clock::time_point time)
+{
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
+
 // How late timer_lateness's plain sleepers were: at most, and in the span.
 struct MachineLateness {
     double longestMs = 0;
@@ -117,25 +124,25 @@ MachineLateness ReadLateness(const std::string& output, double from, double to)
 void PrintWhatStalled(const EventLoopStallProbe& probe, const TimedApplication::Span& span,
                       const MachineLateness& machine, const char* runName)
 {
-    const TimedApplication::Handling& slowest = static_cast<const TimedApplication*>(QCoreApplication::instance())->slowest();
+    const TimedApplication::Handling& slowest
+        = static_cast<const TimedApplication*>(QCoreApplication::instance())->slowest();
     std::printf("%-6s   the window's slowest event handling: %.2f ms, %s\n", runName,
                 Milliseconds(slowest.end - slowest.start).count(), Describe(slowest).constData());
     std::printf("%-6s   the machine: plain 5 ms sleepers came up to %.2f ms late, up to %.2f ms during the "
                 "longest stall\n",
                 runName, machine.longestMs, machine.withinMs);
-    // The steady clock is the system's monotonic clock, as perf's timestamps are with -k mono.
-    std::printf("%-6s   the longest stall: from %.6f s to %.6f s\n", runName,
-                std::chrono::duration<double>(probe.longestStart().time_since_epoch()).count(),
-                std::chrono::duration<double>(probe.longestEnd().time_since_epoch()).count());
+    std::printf("%-6s   the longest stall: from %.6f s to %.6f s\n", runName, MonotonicSeconds(probe.longestStart()),
+                MonotonicSeconds(probe.longestEnd()));
     const EventLoopStallProbe::ThreadUsage& usage = probe.usageOverLongest();
     std::printf("%-6s   over the longest stall and the look before: the main thread ran %.2f ms, slept %ld "
                 "times, was taken off %ld times, took %ld page faults\n",
-                runName, static_cast<double>(usage.cpu.count()) / 1000.0, usage.voluntarySwitches,
-                usage.forcedSwitches, usage.pageFaults);
+                runName, static_cast<double>(usage.cpu.count()) / 1000.0, usage.voluntarySwitches, usage.forcedSwitches,
+                usage.pageFaults);
     std::printf("%-6s   during the longest stall: %zu events handled in %.2f ms", runName, span.handlings,
                 static_cast<double>(span.busy.count()) / 1000.0);
     for (const TimedApplication::Handling& handling : span.slowest)
-        std::printf("; %s %.2f ms", Describe(handling).constData(), Milliseconds(handling.end - handling.start).count());
+        std::printf("; %s %.2f ms", Describe(handling).constData(),
+                    Milliseconds(handling.end - handling.start).count());
     std::printf("\n");
 }
 
@@ -254,12 +261,9 @@ void Measure(const Run& run, int seconds)
                     100.0 * cpu / elapsed, showings, messages);
         reference.sendSignal(SIGTERM);
         reference.waitForExit(std::chrono::seconds(5));
-        const auto monotonic = [](EventLoopStallProbe::Clock::time_point time) {
-            return std::chrono::duration<double>(time.time_since_epoch()).count();
-        };
         PrintWhatStalled(probe, stalled,
-                         ReadLateness(reference.standardOutput(), monotonic(probe.longestStart()),
-                                      monotonic(probe.longestEnd())),
+                         ReadLateness(reference.standardOutput(), MonotonicSeconds(probe.longestStart()),
+                                      MonotonicSeconds(probe.longestEnd())),
                          run.name);
         if (run.autoRepeat)
             std::printf("%-6s showings that were not whole echoes under their own stamps: %ld\n", run.name,

@@ -29,10 +29,10 @@ EventLoopStallProbe::EventLoopStallProbe()
         if (now - m_dueAt > m_longestEnd - m_longestStart) {
             m_longestStart = m_dueAt;
             m_longestEnd = now;
-            m_usageOverLongest = {usage.cpu - m_usageAtLastLook.cpu,
-                                  usage.voluntarySwitches - m_usageAtLastLook.voluntarySwitches,
-                                  usage.forcedSwitches - m_usageAtLastLook.forcedSwitches,
-                                  usage.pageFaults - m_usageAtLastLook.pageFaults};
+            m_usageOverLongest
+                = {usage.cpu - m_usageAtLastLook.cpu, usage.voluntarySwitches - m_usageAtLastLook.voluntarySwitches,
+                   usage.forcedSwitches - m_usageAtLastLook.forcedSwitches,
+                   usage.pageFaults - m_usageAtLastLook.pageFaults};
             if (m_onNewLongest)
                 m_onNewLongest();
         }

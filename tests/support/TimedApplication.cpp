@@ -47,13 +47,12 @@ TimedApplication::Span TimedApplication::handledWithin(Clock::time_point from, C
         if (handling.receiverClass == nullptr || handling.end <= from || handling.start >= to)
             continue;
         ++span.handlings;
-        span.busy += std::chrono::duration_cast<std::chrono::microseconds>(std::min(handling.end, to) -
-                                                                            std::max(handling.start, from));
+        span.busy += std::chrono::duration_cast<std::chrono::microseconds>(std::min(handling.end, to)
+                                                                           - std::max(handling.start, from));
         span.slowest.push_back(handling);
     }
-    std::sort(span.slowest.begin(), span.slowest.end(), [](const Handling& a, const Handling& b) {
-        return a.end - a.start > b.end - b.start;
-    });
+    std::sort(span.slowest.begin(), span.slowest.end(),
+              [](const Handling& a, const Handling& b) { return a.end - a.start > b.end - b.start; });
     span.slowest.resize(std::min(span.slowest.size(), kSlowestShown));
     return span;
 }
