@@ -12,7 +12,8 @@
 
 int main(int argc, char* argv[])
 {
-    // First of all, so that every thread the program starts leaves Ctrl+C to the watcher.
+    HoldClosedStandardStreams();
+    // Before any thread starts, so that every thread the program starts leaves Ctrl+C to the watcher.
     const Interruption interruption;
     RaiseDescriptorLimit();
     const QCoreApplication app(argc, argv);

@@ -382,6 +382,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    "exec \"$0\" \"$@\" > /dev/full",
                                    {"ports"},
                                    "cannot write to standard output: No space left on device"},
+                    // Closed: the number is not taken by anything the program opens later.
+                    UnwritableCase{"ResultsToAClosedOutput",
+                                   "exec \"$0\" \"$@\" >&-",
+                                   {"read", "COM1", "--json"},
+                                   "cannot write to standard output: Bad file descriptor"},
                     // The reader has gone before the first result: the run is not cut short by SIGPIPE.
                     UnwritableCase{"ResultsIntoAPipeNobodyReads",
                                    "set -o pipefail; \"$0\" \"$@\" | exec 0<&-",

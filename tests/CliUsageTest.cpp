@@ -615,6 +615,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "standard input: larger than 1 MiB (1048576 bytes), the most a plan may hold"}),
     testing::PrintToStringParamName());
 
+// A closed standard input must not become whatever the program opens next, which would
+// be read as the plan or wait for ever.
+TEST_F(CliPlanTest, FromAClosedStandardInputCannotBeRead)
+{
+    addModule("COM1");
+
+    const CliRun r = runInShell("exec \"$0\" \"$@\" <&-", {"write", "--plan", "-"}, 20s);
+
+    EXPECT_EQ(r.status, EX_NOINPUT) << r.err;
+    EXPECT_NE(r.err.find("standard input: cannot be read: Bad file descriptor"), std::string::npos) << r.err;
+    EXPECT_EQ(bytesReceived(), 0u);
+}
+
 struct BadPlanCase {
     const char* name;
     std::string plan;
