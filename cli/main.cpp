@@ -8,13 +8,22 @@
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <sysexits.h>
+#include <system_error>
 
 int main(int argc, char* argv[])
 {
     HoldClosedStandardStreams();
     // Before any thread starts, so that every thread the program starts leaves Ctrl+C to the watcher.
-    const Interruption interruption;
+    std::optional<Interruption> interruption;
+    try {
+        interruption.emplace();
+    } catch (const std::system_error& error) {
+        // The system gives the program no thread at all: a limit on threads or on memory.
+        PrintError(kCannotStartThread.in(LanguageOfEnvironment()).arg(QString::fromStdString(error.code().message())));
+        return EX_OSERR;
+    }
     RaiseDescriptorLimit();
     const QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavrin-cli"));
@@ -23,8 +32,8 @@ int main(int argc, char* argv[])
     int status = 0;
     Request request;
     try {
-        request = ParseArguments(QCoreApplication::arguments(), interruption.flag());
-        status = request.run(request, interruption.flag());
+        request = ParseArguments(QCoreApplication::arguments(), interruption->flag());
+        status = request.run(request, interruption->flag());
     } catch (const UsageError& error) {
         PrintError(QStringLiteral("tavrin-cli: %1\n").arg(error.text));
         status = error.status;
@@ -36,5 +45,5 @@ int main(int argc, char* argv[])
         status = EX_IOERR;
     }
     // Every port has been released by now; the shell learns which signal ended the run.
-    return interruption.signal() != 0 ? 128 + interruption.signal() : status;
+    return interruption->signal() != 0 ? 128 + interruption->signal() : status;
 }

@@ -515,6 +515,20 @@ TEST_F(CliDescriptorLimitTest, ALowSoftLimitIsRaisedToTheHardOne)
         EXPECT_EQ(line["ok"], true) << port.toStdString();
 }
 
+// Every thread's stack, as the C library sizes it from the shell's stack limit, larger than
+// any machine can map: the program gets no thread at all.
+TEST_F(CliTest, WithNoThreadToBeHadSaysSoBeforeAnyPort)
+{
+    addModule("COM1");
+
+    const CliRun r = runInShell("ulimit -s 68719476736 && exec \"$0\" \"$@\"", {"read", "COM1"});
+
+    EXPECT_EQ(r.status, EX_OSERR) << r.err;
+    EXPECT_NE(r.err.find("tavrin-cli: cannot start a thread: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(bytesReceived(), 0u);
+}
+
 // ---------------------------------------------------------------------------------------
 
 struct SignalCase {

@@ -136,6 +136,7 @@ inline constexpr Text kRefusesConfigurationMode{"%1 不接受 9600 波特、8 �
 inline constexpr Text kCannotOpenLog{"tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n"};
 inline constexpr Text kCannotWriteOutput{"tavrin-cli: 无法写入标准输出：%1\n",
                                          "tavrin-cli: cannot write to standard output: %1\n"};
+inline constexpr Text kCannotStartThread{"tavrin-cli: 无法启动线程：%1\n", "tavrin-cli: cannot start a thread: %1\n"};
 inline constexpr Text kCannotWriteLog{"tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n"};
 inline constexpr Text kConsoleNotScanned{"%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出它。\n",
                                          "%1 (%2) is the system console: not scanned; name it to scan it.\n"};

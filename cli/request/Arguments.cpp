@@ -36,8 +36,8 @@ QString CommandNames()
     return names.join(QLatin1String(", "));
 }
 
-// What the environment asks for, as the C library looks for the language of messages:
-// LC_ALL, else LC_MESSAGES, else LANG; a value starting with "zh" is Chinese.
+} // namespace
+
 Language LanguageOfEnvironment()
 {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -47,6 +47,8 @@ Language LanguageOfEnvironment()
     }
     return Language::English;
 }
+
+namespace {
 
 // --lang, looked up before the rest, so that every complaint about the rest is in that language.
 Language LanguageAsked(const QStringList& arguments)

@@ -26,6 +26,10 @@ struct Request {
     LinkOptions link; // link: its two ports are the tasks
 };
 
+// What the environment asks for, as the C library looks for the language of messages:
+// LC_ALL, else LC_MESSAGES, else LANG; a value starting with "zh" is Chinese.
+Language LanguageOfEnvironment();
+
 // Reads the command line as QCoreApplication gives it, program name first, and a plan file
 // if it names one; reading the plan stops when the program is interrupted. Throws a
 // UsageError, in the language asked for, for anything it cannot act on; the text names

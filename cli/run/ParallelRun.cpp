@@ -19,14 +19,20 @@ std::vector<PortResult> RunAtOnce(const std::vector<std::function<PortResult()>>
     // notifiers, which want the event dispatcher that a QThread brings.
     std::vector<std::unique_ptr<QThread>> threads;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        threads.emplace_back(QThread::create([&, i] {
+        const auto run = [&, i] {
             PortResult result = jobs[i]();
             const std::lock_guard lock(mutex);
             results[i] = std::move(result);
             endedJobs.push_back(i);
             ended.notify_one();
-        }));
+        };
+        threads.emplace_back(QThread::create(run));
         threads.back()->start();
+        // A thread the system would not give (its limit on threads or on memory was reached)
+        // has neither run nor ended: the job runs here instead, later than the rest, so that
+        // its port still gets its record and the wait for every result still ends.
+        if (!threads.back()->isRunning() && !threads.back()->isFinished())
+            run();
     }
     for (std::size_t reported = 0; reported < jobs.size(); ++reported) {
         std::unique_lock lock(mutex);
