@@ -1,5 +1,6 @@
 #include "serial/NetworkPort.h"
 
+#include "serial/HostLookup.h"
 #include "serial/NetworkAddress.h"
 
 #include <QNetworkProxy>
@@ -119,12 +120,24 @@ OpenResult NetworkPort::connectTo(const QString& host, std::uint16_t port)
     m_discarding = false;
     const Clock::time_point deadline = Clock::now() + kConnectWait;
 
-    m_socket.connectToHost(host, port);
-    if (!m_socket.waitForConnected(static_cast<int>(kConnectWait.count()))) {
-        const OpenFailure failure
-            = m_socket.error() == QAbstractSocket::HostNotFoundError ? OpenFailure::UnknownHost : OpenFailure::Other;
-        return {.failure = failure, .systemText = m_socket.errorString()};
+    // Qt would look the host up with no limit of its own while it waits for the connection.
+    const std::optional<std::vector<QHostAddress>> addresses = LookUpHost(host, kConnectWait);
+    if (!addresses)
+        return {.failure = OpenFailure::Other,
+                .systemText = QStringLiteral("the host name lookup did not end in time")};
+    if (addresses->empty())
+        return {.failure = OpenFailure::UnknownHost, .systemText = QStringLiteral("Host not found")};
+    // Each address in turn, as the system gave them, until one takes the connection.
+    QString refusal;
+    for (const QHostAddress& address : *addresses) {
+        m_socket.connectToHost(address, port);
+        if (m_socket.waitForConnected(static_cast<int>(Left(deadline).count())))
+            break;
+        refusal = m_socket.errorString();
+        m_socket.abort();
     }
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        return {.failure = OpenFailure::Other, .systemText = refusal};
     // Every byte goes out as it is written: the module's frames are small.
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     sendRaw(m_stream.greeting());

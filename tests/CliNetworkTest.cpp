@@ -4,9 +4,13 @@
 #include "tests/support/CliFixture.h"
 #include "tests/support/Ser2net.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -148,5 +152,60 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"UnbracketedIpv6", "rfc2217://::1:2217", 64, nullptr, "is not a port"},
                     FailureCase{"APath", "rfc2217://127.0.0.1:2217/dev/ttyS0", 64, nullptr, "is not a port"}),
     testing::PrintToStringParamName());
+
+// A name server that takes every question and answers none: a UDP socket on port 53 of a
+// loopback address of its own.
+class SilentNameServer {
+public:
+    static constexpr const char* kAddress = "127.0.0.9";
+
+    SilentNameServer()
+        : m_socket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(53);
+        inet_pton(AF_INET, kAddress, &address.sin_addr);
+        m_bound = m_socket >= 0 && bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~SilentNameServer()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    SilentNameServer(const SilentNameServer&) = delete;
+    SilentNameServer& operator=(const SilentNameServer&) = delete;
+
+    bool bound() const { return m_bound; }
+
+private:
+    int m_socket;
+    bool m_bound = false;
+};
+
+// The system's lookup would wait for the silent name server for the 30 s its resolv.conf
+// allows; the open gives up with its own wait of a few seconds. The program runs in a mount
+// namespace of its own, where that resolv.conf stands in for the machine's: that, and port
+// 53, need root.
+TEST_F(CliTest, AHostLookupThatGetsNoAnswerGivesUpWithTheOpen)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, for a mount namespace and port 53";
+    const SilentNameServer nameServer;
+    ASSERT_TRUE(nameServer.bound()) << "port 53 of " << SilentNameServer::kAddress << " is taken";
+    const std::filesystem::path resolvConf = configHome.path() / "resolv.conf";
+    std::ofstream(resolvConf) << "nameserver " << SilentNameServer::kAddress << "\noptions timeout:30 attempts:1\n";
+
+    const CliRun r = runInShell("exec unshare --mount bash -c 'mount --bind \"$0\" /etc/resolv.conf && exec \"$@\"' "
+                                    + resolvConf.string() + " \"$0\" \"$@\"",
+                                {"read", "rfc2217://tavrin-bench.invalid:2217", "--json"}, 60s);
+
+    ASSERT_EQ(r.status, 2) << r.err;
+    const QJsonObject line = r.json().at(0);
+    EXPECT_EQ(line["error"], "io");
+    EXPECT_TRUE(line["message"].toString().contains("the host name lookup did not end in time"))
+        << line["message"].toString().toStdString();
+    EXPECT_LT(line["ms"].toDouble(), 15000);
+}
 
 } // namespace
