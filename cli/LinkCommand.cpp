@@ -49,12 +49,10 @@ std::optional<EndFailure> FailureAt(const LinkEnds& ends, Language language)
                 : uart.parity == Parity::Odd                   ? QStringLiteral("O")
                                                                : QStringLiteral("E");
             return EndFailure{OutcomeCode(end.outcome),
-                              kRefusesModuleUart.in(language)
-                                  .arg(Shown(end.port))
-                                  .arg(uart.baudRate)
-                                  .arg(uart.byteSize)
-                                  .arg(parity)
-                                  .arg(uart.stopBits == StopBits::Two ? 2 : 1)};
+                              kRefusesModuleUart.in(language).arg(
+                                  Shown(end.port), QString::number(uart.baudRate), QString::number(uart.byteSize),
+                                  parity, QString::number(uart.stopBits == StopBits::Two ? 2 : 1),
+                                  KeptInstead(end, uart, language))};
         }
         return EndFailure{OutcomeCode(end.outcome), ResultMessage(end, language)};
     }

@@ -161,9 +161,9 @@ class CliLinkRateTest : public CliLinkTest, public testing::WithParamInterface<R
 TEST_P(CliLinkRateTest, CountsAgreeWithTheRatesOnTheAir)
 {
     const RateCase& c = GetParam();
-    sim::AirOptions air = QuickAir(c.lossPercent, c.corruptPercent);
-    air.packetSize = 32;
-    makeAir(air);
+    sim::AirOptions options = QuickAir(c.lossPercent, c.corruptPercent);
+    options.packetSize = 32;
+    makeAir(options);
     addOnAir("COM1", kFast110, true);
     addOnAir("COM2", kFast110, true);
     constexpr double kCount = 300;
@@ -320,6 +320,25 @@ TEST_F(CliLinkTest, AModuleThatDoesNotAnswerItsReadFailsBeforeAnythingIsSent)
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.json().at(0)["error"], "timeout");
     EXPECT_EQ(modules[0]->activity().received().size(), 11u);
+}
+
+// A pseudo-terminal keeps no parity: the module's 9600 8E1 is refused, naming what the
+// device kept, before anything is sent.
+TEST_F(CliLinkTest, ModuleUartSettingsThePortRefusesAreNamedWithWhatItKept)
+{
+    makeAir();
+    addOnAir("COM1", "046E0004080201");
+    addOnAir("COM2", "046E0004080201");
+
+    const CliRun r = run({"link", "COM1", "COM2", "--json"});
+
+    EXPECT_EQ(r.status, 2) << r.err;
+    const QJsonObject record = r.json().at(0);
+    EXPECT_EQ(record["error"], "refused-settings");
+    EXPECT_EQ(record["message"],
+              "COM1 does not take its module's UART settings, 9600 8E1: asked even parity, the "
+              "device keeps no parity.");
+    EXPECT_EQ(modules[0]->activity().received().size(), 11u) << "the read command alone";
 }
 
 struct UsageCase {

@@ -3,6 +3,7 @@
 #include "serial/NetworkPort.h"
 #include "tests/support/CliFixture.h"
 #include "tests/support/Ser2net.h"
+#include "tests/support/TwoStopBitServer.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -152,6 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"UnbracketedIpv6", "rfc2217://::1:2217", 64, nullptr, "is not a port"},
                     FailureCase{"APath", "rfc2217://127.0.0.1:2217/dev/ttyS0", 64, nullptr, "is not a port"}),
     testing::PrintToStringParamName());
+
+// A server whose device keeps two stop bits: a read is refused before anything is sent,
+// naming what the device kept.
+TEST_F(CliTest, AServerThatRefusesTheConfigurationModeSaysWhatItKept)
+{
+    const TwoStopBitServer server;
+
+    const CliRun r = run({"read", server.url(), "--json"});
+
+    EXPECT_EQ(r.status, 2) << r.err;
+    const QJsonObject line = r.json().at(0);
+    EXPECT_EQ(line["error"], "refused-settings");
+    EXPECT_EQ(line["message"].toString().toStdString(),
+              server.url()
+                  + " does not take 9600 baud, 8 data bits, no parity, one stop bit: asked 1 stop bit, the device "
+                    "keeps 2 stop bits.");
+}
 
 // A name server that takes every question and answers none: a UDP socket on port 53 of a
 // loopback address of its own.

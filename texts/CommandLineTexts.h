@@ -129,8 +129,10 @@ inline constexpr Text kWriteDone{"配置已写入，回读一致。", "The confi
 inline constexpr Text kDryRunDone{"试运行：没有写入。", "Dry run: nothing was written."};
 inline constexpr Text kDeviceWentAway{"设备 %1 在%2期间断开了。", "The device %1 went away during %2."};
 inline constexpr Text kOpeningFailed{"打开 %1 失败。", "Opening %1 failed. "};
-inline constexpr Text kRefusesConfigurationMode{"%1 不接受 9600 波特、8 位数据位、无校验、1 位停止位。",
-                                                "%1 does not take 9600 baud, 8 data bits, no parity, one stop bit."};
+// %2: what the device kept instead (kKeptInstead), or nothing when that is not known.
+inline constexpr Text kRefusesConfigurationMode{"%1 不接受 9600 波特、8 位数据位、无校验、1 位停止位%2。",
+                                                "%1 does not take 9600 baud, 8 data bits, no parity, one stop bit%2."};
+inline constexpr Text kKeptInstead{"：%1", ": %1"};
 
 // What stands in the way of a run, and what a run tells on standard error.
 inline constexpr Text kCannotOpenLog{"tavrin-cli: 无法打开日志 %1：%2\n", "tavrin-cli: cannot open the log %1: %2\n"};
@@ -183,8 +185,9 @@ inline constexpr Text kChannelMismatch{
 inline constexpr Text kNothingSentWithoutForce{"；未发送任何数据包（--force 照样发送）。",
                                                "; no packet was sent (--force sends anyway)."};
 inline constexpr Text kSendingAnyway{"；照样发送。", "; sending anyway."};
-inline constexpr Text kRefusesModuleUart{"%1 不接受其模块的串口设置 %2 %3%4%5。",
-                                         "%1 does not take its module's UART settings, %2 %3%4%5."};
+// %6 as %2 of kRefusesConfigurationMode.
+inline constexpr Text kRefusesModuleUart{"%1 不接受其模块的串口设置 %2 %3%4%5%6。",
+                                         "%1 does not take its module's UART settings, %2 %3%4%5%6."};
 inline constexpr Text kLinkCounts{
     "发送 %1，收到 %2，丢失 %3，损坏 %4，重复 %5，乱序 %6（丢包率 %7 %）",
     "%1 sent, %2 received, %3 lost, %4 corrupted, %5 duplicated, %6 out of order (loss %7 %)"};

@@ -125,8 +125,17 @@ QString ResultMessage(const PortResult& result, Language language)
                 + WriteAfterFault(result, language);
         return kOpeningFailed.in(language).arg(Shown(result.port))
             + OpenFailureReason(ShownOpenFailure(result), language);
-    case Outcome::RefusedSettings: return kRefusesConfigurationMode.in(language).arg(Shown(result.port));
+    case Outcome::RefusedSettings:
+        return kRefusesConfigurationMode.in(language).arg(Shown(result.port),
+                                                          KeptInstead(result, kConfigurationMode, language));
     case Outcome::Interrupted: return InterruptedSentence(result, language);
     }
     return QString();
+}
+
+QString KeptInstead(const PortResult& result, const LineSettings& asked, Language language)
+{
+    return result.heldSettings
+        ? kKeptInstead.in(language).arg(RefusedSettingsReason(asked, *result.heldSettings, language))
+        : QString();
 }

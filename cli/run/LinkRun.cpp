@@ -58,12 +58,14 @@ public:
         m_end.opened = port->open(location);
         m_end.device = m_end.opened.device;
         const LineSettings settings = ModuleUartSettings(m_end.config.value_or(ModuleConfig{}));
-        if (!m_end.opened)
+        if (!m_end.opened) {
             m_end.outcome = OpenOutcome(m_end.opened.failure);
-        else if (!port->applyLineSettings(settings))
+        } else if (const LineSettingsResult applied = port->applyLineSettings(settings); !applied) {
             m_end.outcome = Outcome::RefusedSettings;
-        else
+            m_end.heldSettings = applied.held;
+        } else {
             port->purge(true, true);
+        }
         if (!m_end.ok())
             m_shared.failed = true;
         m_shared.opened.arrive_and_wait();

@@ -40,8 +40,11 @@ Outcome Noted(const ExchangeResult& exchange, PortResult& result)
 Outcome Exchange(Port& port, const PortTask& task, std::chrono::milliseconds replyTimeout, InterruptibleLink& link,
                  PortResult& result)
 {
-    if (!port.applyLineSettings(kConfigurationMode))
+    const LineSettingsResult applied = port.applyLineSettings(kConfigurationMode);
+    if (!applied) {
+        result.heldSettings = applied.held;
         return Outcome::RefusedSettings;
+    }
 
     const ExchangeResult read = ReadConfigChecked(link, replyTimeout);
     if (!read.ok())

@@ -2,6 +2,7 @@
 
 #include "config/CheckedExchange.h"
 #include "config/ModuleConfig.h"
+#include "serial/LineSettings.h"
 #include "serial/OpenResult.h"
 
 #include <QString>
@@ -50,6 +51,8 @@ struct PortResult {
     bool writeSent = false;
     // InvalidConfig: the field whose code stands for nothing.
     std::optional<ConfigField> invalidField;
+    // RefusedSettings: what the device kept instead, when that could be read.
+    std::optional<LineSettings> heldSettings;
 
     bool ok() const { return outcome == Outcome::Ok; }
 };
