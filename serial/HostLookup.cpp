@@ -63,5 +63,10 @@ std::optional<std::vector<QHostAddress>> LookUpHost(const QString& host, std::ch
     std::vector<QHostAddress> addresses;
     for (const sockaddr_storage& address : found)
         addresses.emplace_back(reinterpret_cast<const sockaddr*>(&address));
+    // IPv4 first, as Qt's own lookup gives them: a server on a name's IPv4 address alone
+    // is reached at once.
+    std::stable_partition(addresses.begin(), addresses.end(), [](const QHostAddress& address) {
+        return address.protocol() == QAbstractSocket::IPv4Protocol;
+    });
     return addresses;
 }

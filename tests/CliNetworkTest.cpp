@@ -53,6 +53,18 @@ TEST_F(CliNetworkTest, ReadAndAVerifiedWriteGoThroughTheServer)
               (std::vector{CommandKind::Read, CommandKind::Read, CommandKind::Write, CommandKind::Read}));
 }
 
+// A host named rather than numbered is looked up, within the open's wait.
+TEST_F(CliNetworkTest, AHostNameIsLookedUp)
+{
+    std::string url = serve("COM3");
+    url.replace(url.find("127.0.0.1"), 9, "localhost");
+
+    const CliRun r = run({"read", url, "--json"});
+
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.json().at(0)["config"].toObject()["text"], "046E0004080001");
+}
+
 // The port column of a plan, and a listed name whose ports-folder entry links to the URL.
 TEST_F(CliNetworkTest, APlanAndAPortsFolderLinkNameNetworkPorts)
 {
