@@ -58,6 +58,14 @@ expect "write COM1 --band 9" "900M"
 expect "write COM1 --type rs" "RS232 RS485"
 expect "read com1" "COM1 COM10 COM11 COM12"
 expect "read COM1 C" "$(printf 'COM%s\n' {1..12} | sort | xargs)"
+# A port on the network: the scheme, then a host that the machine knows, up to the colon
+# before its TCP port. Readline splits the word at its colons, so what is offered is the
+# part after the last one.
+printf '192.0.2.7 bench3\n' >"$work/hosts"
+HOME=$work HOSTFILE=$work/hosts
+expect "read Rf" "rfc2217://"
+expect "read COM1 rfc2217://be" "//bench3:"
+expect "link rfc2217://bench3:2217 RFC2217://BE" "//bench3:"
 expect "--lang zh re" "read"
 expect "help w" "write"
 expect "write --channel " ""
