@@ -16,7 +16,8 @@ const ExitStatusInfo kSignalStatus{130,
 const ExitStatusInfo kDescriptorStatus{
     71,
     {"文件描述符不够所给的串口用（ulimit -n），或无法启动线程；未触碰任何串口",
-     "too few file descriptors for the ports named (ulimit -n), or no thread could be started; no port was touched"}};
+     "too few file descriptors for the ports named (ulimit -n), or no thread\ncould be started; no port was "
+     "touched"}};
 const ExitStatusInfo kLogStatus{73,
                                 {"日志无法打开；未触碰任何串口", "the log could not be opened; no port was touched"}};
 const ExitStatusInfo kOutputStatus{74, {"结果或日志无法写入", "the results or the log could not be written"}};
