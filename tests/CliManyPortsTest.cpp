@@ -515,13 +515,14 @@ TEST_F(CliDescriptorLimitTest, ALowSoftLimitIsRaisedToTheHardOne)
         EXPECT_EQ(line["ok"], true) << port.toStdString();
 }
 
-// Every thread's stack, as the C library sizes it from the shell's stack limit, larger than
-// any machine can map: the program gets no thread at all.
+// Every thread's stack, as the C library sizes it from the shell's stack limit, as large as
+// a process's whole address space (128 TiB): the program gets no thread at all, however
+// freely the system lends memory.
 TEST_F(CliTest, WithNoThreadToBeHadSaysSoBeforeAnyPort)
 {
     addModule("COM1");
 
-    const CliRun r = runInShell("ulimit -s 68719476736 && exec \"$0\" \"$@\"", {"read", "COM1"});
+    const CliRun r = runInShell("ulimit -s 137438953472 && exec \"$0\" \"$@\"", {"read", "COM1"});
 
     EXPECT_EQ(r.status, EX_OSERR) << r.err;
     EXPECT_NE(r.err.find("tavrin-cli: cannot start a thread: "), std::string::npos) << r.err;

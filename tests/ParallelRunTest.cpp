@@ -41,7 +41,7 @@ void ExpectEveryJobDone(const RunOutcome& outcome)
 }
 
 // While it lives, every thread started in the process asks for a stack larger than any
-// machine can map, so that the system gives no new thread.
+// process can address, so that the system gives no new thread, however freely it lends memory.
 class NoNewThreads {
 public:
     NoNewThreads()
@@ -49,7 +49,7 @@ public:
         pthread_getattr_default_np(&m_before);
         pthread_attr_t huge;
         pthread_attr_init(&huge);
-        pthread_attr_setstacksize(&huge, std::size_t{1} << 46); // 64 TiB
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 47); // 128 TiB, a process's whole address space
         pthread_setattr_default_np(&huge);
         pthread_attr_destroy(&huge);
     }
