@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -219,10 +220,13 @@ private:
 // 53, need root.
 TEST_F(CliTest, AHostLookupThatGetsNoAnswerGivesUpWithTheOpen)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root, for a mount namespace and port 53";
+    // Root alone is not enough in a container that allows no namespaces, or beside a name
+    // server that listens on port 53 of every address.
+    if (geteuid() != 0 || std::system("unshare --mount true 2>/dev/null") != 0)
+        GTEST_SKIP() << "needs root that may make a mount namespace";
     const SilentNameServer nameServer;
-    ASSERT_TRUE(nameServer.bound()) << "port 53 of " << SilentNameServer::kAddress << " is taken";
+    if (!nameServer.bound())
+        GTEST_SKIP() << "port 53 of " << SilentNameServer::kAddress << " is taken";
     const std::filesystem::path resolvConf = configHome.path() / "resolv.conf";
     std::ofstream(resolvConf) << "nameserver " << SilentNameServer::kAddress << "\noptions timeout:30 attempts:1\n";
 
