@@ -121,13 +121,13 @@ OpenResult NetworkPort::connectTo(const QString& host, std::uint16_t port)
     const Clock::time_point deadline = Clock::now() + kConnectWait;
 
     // Qt would look the host up with no limit of its own while it waits for the connection.
-    const std::optional<std::vector<QHostAddress>> addresses = LookUpHost(host, kConnectWait);
+    const std::optional<std::vector<QHostAddress>> addresses = LookUpHost(host, Left(deadline));
     if (!addresses)
         return {.failure = OpenFailure::Other,
                 .systemText = QStringLiteral("the host name lookup did not end in time")};
     if (addresses->empty())
         return {.failure = OpenFailure::UnknownHost, .systemText = QStringLiteral("Host not found")};
-    // Each address in turn, as the system gave them, until one takes the connection.
+    // Each address in turn, in the lookup's order, until one takes the connection.
     QString refusal;
     for (const QHostAddress& address : *addresses) {
         m_socket.connectToHost(address, port);
