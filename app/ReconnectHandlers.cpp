@@ -39,11 +39,14 @@ void ConfigDialog::watchForReconnect()
     connect(m_reconnectWatch.get(), &QFileSystemWatcher::fileChanged, this, &ConfigDialog::tryReconnect);
 }
 
-// The watch may be what called: it goes once its signal is done.
+// The watch may be what called: it goes once its signal is done, and says nothing more
+// meanwhile, though changes it has already seen may still be waiting for it.
 void ConfigDialog::stopReconnectWatch()
 {
-    if (m_reconnectWatch)
-        m_reconnectWatch.release()->deleteLater();
+    if (!m_reconnectWatch)
+        return;
+    m_reconnectWatch->disconnect(this);
+    m_reconnectWatch.release()->deleteLater();
 }
 
 void ConfigDialog::tryReconnect()

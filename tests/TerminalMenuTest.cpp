@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -582,9 +585,19 @@ TEST_F(TerminalMenuTest, AnEchoTheLineCannotCarryWithinThePeriodIsToldOnce)
 
 class TerminalReconnect : public TerminalMenuTest {
 protected:
-    // The module goes away; its link stays, to a device that is gone.
+    ~TerminalReconnect() override
+    {
+        if (m_goneDevice >= 0)
+            ::close(m_goneDevice);
+    }
+
+    // The module goes away; its link stays, to a device that is gone. The test keeps the
+    // gone terminal's number taken meanwhile: a terminal made by a test running beside this
+    // one would take it otherwise, and the old link would lead to that test's module.
     void loseModule()
     {
+        m_goneDevice = ::open(module->devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(m_goneDevice, 0) << std::strerror(errno);
         module->stop();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 3000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 3000));
@@ -606,6 +619,9 @@ protected:
         linkAnotherModule();
         ASSERT_TRUE(QTest::qWaitFor([&] { return caption(IDC_OPEN_CLOSE) == QString::fromUtf8("关闭"); }, 3000));
     }
+
+private:
+    int m_goneDevice = -1;
 };
 
 TEST_F(TerminalReconnect, ThePortOpensAgainInTestModeWithTheSameSettings)
@@ -673,21 +689,27 @@ void PrintTo(WatchEnd end, std::ostream* os)
 
 class TerminalNoReconnect : public TerminalReconnect, public testing::WithParamInterface<WatchEnd> {};
 
+// The new module comes while the user's own open is still telling its failure: the watch,
+// ended by then, must not act on what it saw before it went.
 TEST_P(TerminalNoReconnect, AfterTheUserClosesOrPicksAnotherPort)
 {
     linkMissing("COM2");
     ASSERT_NO_FATAL_FAILURE(loseModule());
+    whileMessageShown = [&](const ShownMessage&) {
+        linkAnotherModule();
+        QTest::qWait(300);
+    };
     if (GetParam() == WatchEnd::Close) {
-        click(IDC_OPEN_CLOSE); // tries to open the missing device, and fails
+        click(IDC_OPEN_CLOSE); // tries to open the gone device, and fails
     } else {
         choose(IDC_PORT, 1);
     }
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_FALSE(m_dialog->watchesForReconnect());
-    const std::size_t told = messages.size();
-    linkAnotherModule();
+    whileMessageShown = nullptr;
     QTest::qWait(1000);
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), QString::fromUtf8("打开"));
-    EXPECT_EQ(messages.size(), told);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalNoReconnect, testing::Values(WatchEnd::Close, WatchEnd::OtherPort),
