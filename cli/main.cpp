@@ -4,6 +4,7 @@
 #include "cli/request/Arguments.h"
 #include "cli/run/DescriptorLimit.h"
 #include "cli/run/Interruption.h"
+#include "serial/StandardStreams.h"
 #include "texts/CommandLineTexts.h"
 
 #include <QCoreApplication>

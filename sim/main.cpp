@@ -1,4 +1,5 @@
 // tavrin-sim: radio modules on pseudo-terminals, for trying the program without one.
+#include "serial/StandardStreams.h"
 #include "sim/CommandLine.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PortLink.h"
@@ -22,6 +23,7 @@ struct LinkedModule {
 
 int main(int argc, char* argv[])
 {
+    HoldClosedStandardStreams();
     const sim::CommandLine commandLine = sim::ParseCommandLine({argv + 1, argv + argc});
     if (!commandLine.error.empty()) {
         std::cerr << "tavrin-sim: " << commandLine.error << "\nTry 'tavrin-sim --help'.\n";

@@ -7,19 +7,7 @@ app=$1
 sim=$2
 title='Norvane配置工具 V1.1'
 
-home=$(mktemp -d)
-export XDG_CONFIG_HOME=$home
-sim_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
+. "$(dirname "$0")/support/programs.sh"
 . "$(dirname "$0")/../scripts/simulator.sh"
 start_simulator "$home/sim.log" "$sim" --link COM1 || fail "the simulator did not link COM1"
 

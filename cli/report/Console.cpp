@@ -2,26 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 int g_outputError = 0; // errno of the first failure to write standard output
 
 } // namespace
-
-void HoldClosedStandardStreams()
-{
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // The lowest free number: this stream's, as the ones below it are open by now.
-        const int held = open("/dev/null", stream == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-        if (held != -1 && held != stream)
-            close(held);
-    }
-}
 
 bool PrintOut(const QByteArray& bytes)
 {

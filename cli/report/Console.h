@@ -7,12 +7,6 @@
 // rest. Both get UTF-8 and are flushed at once, so that lines of the two never mix and a
 // result is out as soon as it is printed.
 
-// A standard stream that was closed when the program started would let the next file the
-// program opens take its number: results printed into a port or a log. Each closed one is
-// held on the null device, opened the wrong way round, so that using it still fails as it
-// would have. To be called before anything is opened.
-void HoldClosedStandardStreams();
-
 // False when the bytes could not all be written; the first such failure is kept.
 bool PrintOut(const QByteArray& bytes);
 bool PrintOut(const QString& text);
