@@ -544,9 +544,18 @@ TEST_F(CliLinkTest, RefusesWrongArgumentsBeforeTouchingAPort)
              {"OnePort", {"link", "COM1"}, "two ports"},
              {"ThreePorts", {"link", "COM1", "COM2", "COM3"}, "two ports"},
              {"SamePortTwice", {"link", "COM1", "com1"}, "com1"},
-             {"PacketTooSmall", {"link", "COM1", "COM2", "--size", "8"}, "--size"},
-             {"NoCount", {"link", "COM1", "COM2", "--count", "0"}, "--count"},
+             {"PacketTooSmall",
+              {"link", "COM1", "COM2", "--size", "8"},
+              "--size: “8” is out of range; allowed: 9 to 4096"},
+             {"SizeNotANumber", {"link", "COM1", "COM2", "--size", "abc"}, "--size: “abc” is not a whole number"},
+             {"CountWithDecimals", {"link", "COM1", "COM2", "--count", "1.5"}, "“1.5” is not a whole number"},
+             {"NoCount", {"link", "COM1", "COM2", "--count", "0"}, "“0” is out of range; allowed: 1 to 1000000"},
+             {"CountHuge", {"link", "COM1", "COM2", "--count", "99999999999999999999"}, "allowed: 1 to 1000000"},
+             {"AirRateTooFast", {"link", "COM1", "COM2", "--air-rate", "2000001"}, "allowed: 0 to 2000000"},
              {"LossOver100", {"link", "COM1", "COM2", "--max-loss", "101"}, "--max-loss"},
+             {"LossNotANumber",
+              {"link", "COM1", "COM2", "--max-loss", "some"},
+              "“some” is not a number; allowed: 0 to 100"},
              {"BothTakesNoValue", {"link", "COM1", "COM2", "--both=yes"}, "--both"},
              {"NotForRead", {"read", "COM1", "--force"}, "--force"},
          }) {
@@ -555,6 +564,17 @@ TEST_F(CliLinkTest, RefusesWrongArgumentsBeforeTouchingAPort)
         EXPECT_NE(r.err.find(c.named), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.name;
     }
+}
+
+TEST_F(CliLinkTest, HelpSaysWhatLinkGivesAndNamesEveryFormOfPort)
+{
+    const CliRun r = run({"link", "--help"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* said : {"one record per direction", "one JSON object per direction per line",
+                             "append one JSON line per direction to FILE", "rfc2217://HOST:PORT"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    for (const char* unsaid : {"per port", "Several ports"})
+        EXPECT_EQ(r.out.find(unsaid), std::string::npos) << unsaid << "\n" << r.out;
 }
 
 } // namespace

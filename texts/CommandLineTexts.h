@@ -163,6 +163,12 @@ inline constexpr Text kUsageLabel{"用法：", "Usage: "};
 inline constexpr Text kPortsParagraph{"PORT 为 COM1 到 COM12（不分大小写），或 /dev 下的设备路径。多个串口同时进行。\n",
                                       "PORT is COM1 to COM12, in any letter case, or a device path under /dev. Several "
                                       "ports\nare worked on at the same time.\n"};
+inline constexpr Text kLinkPortsParagraph{
+    "PORT 为 COM1 到 COM12（不分大小写），/dev 下的设备路径，或网络串口 rfc2217://主机:端口（IPv6\n"
+    "地址放在方括号中）。两个串口同时进行。\n",
+    "PORT is COM1 to COM12, in any letter case, a device path under /dev, or a port on the\n"
+    "network, rfc2217://HOST:PORT (an IPv6 address in brackets). Both ports are worked on\n"
+    "at once.\n"};
 inline constexpr Text kProgramSummary{
     "读写串口上无线数传模块的配置，可同时处理多个串口。\n",
     "Reads and writes the configuration of radio modules on serial ports, many ports at once.\n"};
@@ -178,6 +184,8 @@ inline constexpr Text kExitStatusHeading{"退出状态：\n", "Exit status:\n"};
 // The link test: its arguments, the modules' whereabouts, its figures and its verdict.
 inline constexpr Text kTakesTwoPorts{"%1 需要两个串口", "%1 takes two ports"};
 inline constexpr Text kOutOfRange{"“%1”超出范围；可用：%2 到 %3", "“%1” is out of range; allowed: %2 to %3"};
+inline constexpr Text kNotAWholeNumber{"“%1”不是整数；可用：%2 到 %3", "“%1” is not a whole number; allowed: %2 to %3"};
+inline constexpr Text kNotANumber{"“%1”不是数字；可用：%2 到 %3", "“%1” is not a number; allowed: %2 to %3"};
 inline constexpr Text kWhereabouts{"%1（%2，信道 %3）", "%1 (%2, channel %3)"};
 inline constexpr Text kChannelMismatch{
     "%1 的模块在 %2，%3 的模块在 %4：两者互相收不到",

@@ -22,5 +22,5 @@ struct LinkOptions {
 };
 
 // The link options given, checked: the value of an option by its name, none when not
-// given. Throws a UsageError for a value out of range.
+// given. Throws a UsageError for a value that is no number of its kind, or out of range.
 LinkOptions LinkOptionsFrom(const std::function<std::optional<QString>(const QString&)>& given, Language language);
