@@ -12,6 +12,13 @@ double Seconds(const TimeSpan& span)
     return std::chrono::duration<double>(span.to - span.from).count();
 }
 
+// The value below which that share of the sorted values lie, by the nearest rank.
+double NearestRank(const std::vector<double>& sorted, double share)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
 } // namespace
 
 std::optional<double> DirectionSummary::lossPercent() const
@@ -61,18 +68,27 @@ DirectionSummary DirectionStatistics::summary() const
 
 DirectionSummary DirectionStatistics::summaryCutShort(Clock::time_point stoppedAt, Clock::duration wait) const
 {
-    const auto longestLatency = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(m_latencies.empty() ? 0.0 : Percentile(m_latencies, 1)));
+    const auto longestLatency = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(
+        m_latencies.empty() ? 0.0 : *std::max_element(m_latencies.begin(), m_latencies.end())));
     return summarize(stoppedAt - std::max(wait, longestLatency));
 }
 
-DirectionSummary DirectionStatistics::summarize(std::optional<Clock::time_point> inFlightSince) const
+DirectionSummary DirectionStatistics::countsSoFar() const
 {
     DirectionSummary summary;
     summary.sent = m_sentAt.size();
     summary.received = m_seen.size();
     summary.corrupted = m_corrupted;
-    const std::size_t missing = summary.sent - std::min(summary.sent, summary.received + m_corrupted);
+    summary.lost = summary.sent - std::min(summary.sent, summary.received + m_corrupted);
+    summary.duplicated = m_duplicated;
+    summary.outOfOrder = m_outOfOrder;
+    return summary;
+}
+
+DirectionSummary DirectionStatistics::summarize(std::optional<Clock::time_point> inFlightSince) const
+{
+    DirectionSummary summary = countsSoFar();
+    const std::size_t missing = summary.lost;
     if (inFlightSince) {
         // A corrupted packet tells not which it was: it may be one of these.
         std::size_t recent = 0;
@@ -81,12 +97,9 @@ DirectionSummary DirectionStatistics::summarize(std::optional<Clock::time_point>
         summary.inFlight = std::min(recent, missing);
     }
     summary.lost = missing - summary.inFlight;
-    summary.duplicated = m_duplicated;
-    summary.outOfOrder = m_outOfOrder;
     if (m_latencies.empty())
         return summary;
-    summary.latency = Latency{Percentile(m_latencies, 0), Percentile(m_latencies, 0.5), Percentile(m_latencies, 0.95),
-                              Percentile(m_latencies, 1)};
+    summary.latency = LatencyOf(m_latencies);
     summary.span = TimeSpan{m_sentAt.front(), *m_lastIntact};
     if (const double seconds = Seconds(*summary.span); seconds > 0)
         summary.goodput = static_cast<double>(summary.received * m_packetSize) / seconds;
@@ -109,13 +122,10 @@ double CombinedGoodput(const std::vector<DirectionSummary>& directions, std::siz
     return static_cast<double>(received * packetSize) / Seconds(*span);
 }
 
-double Percentile(std::vector<double> values, double share)
+Latency LatencyOf(std::vector<double> milliseconds)
 {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return {milliseconds.front(), NearestRank(milliseconds, 0.5), NearestRank(milliseconds, 0.95), milliseconds.back()};
 }
 
 } // namespace linktest

@@ -62,6 +62,9 @@ public:
     // measured when that is longer: it might still have come.
     DirectionSummary summaryCutShort(Clock::time_point stoppedAt, Clock::duration wait) const;
 
+    // The counts so far, for a progress line: sent, received, corrupted, duplicated and
+    // out of order, without the latency and goodput that take longer to work out.
+    DirectionSummary countsSoFar() const;
     // How many sequences have arrived intact so far.
     std::size_t receivedCount() const { return m_seen.size(); }
 
@@ -83,8 +86,8 @@ private:
 // span from the first sending of any to the last intact arrival of any; 0 when nothing arrived.
 double CombinedGoodput(const std::vector<DirectionSummary>& directions, std::size_t packetSize);
 
-// The value below which that share of the values lie, by the nearest rank; values need
-// not be sorted, and 0 for none.
-double Percentile(std::vector<double> values, double share);
+// The latency figures of those values, in milliseconds: the median and the 95th percentile
+// by the nearest rank. The values need not be sorted; there is at least one.
+Latency LatencyOf(std::vector<double> milliseconds);
 
 } // namespace linktest

@@ -161,25 +161,26 @@ TEST(CombinedGoodputTest, IsEveryIntactByteOverTheSpanOfBothDirections)
     EXPECT_EQ(linktest::CombinedGoodput({Sending(3, {}, start).summary()}, 10), 0);
 }
 
-struct PercentileCase {
+struct LatencyCase {
     std::vector<double> values;
-    double share;
-    double expected;
+    double minimum, median, p95, maximum;
 };
 
-TEST(PercentileTest, TakesTheNearestRank)
+TEST(LatencyOfTest, TakesTheNearestRank)
 {
-    for (const PercentileCase& c : std::vector<PercentileCase>{
-             {{}, 0.5, 0},
-             {{7}, 0, 7},
-             {{7}, 0.95, 7},
-             {{3, 1, 2}, 0.5, 2},
-             {{4, 3, 2, 1}, 0.5, 2},
-             {{4, 3, 2, 1}, 1, 4},
-             {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0.95, 19},
-             {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.95, 10},
-         })
-        EXPECT_DOUBLE_EQ(linktest::Percentile(c.values, c.share), c.expected) << c.values.size() << " " << c.share;
+    for (const LatencyCase& c : std::vector<LatencyCase>{
+             {{7}, 7, 7, 7, 7},
+             {{3, 1, 2}, 1, 2, 3, 3},
+             {{4, 3, 2, 1}, 1, 2, 4, 4},
+             {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1, 10, 19, 20},
+             {{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 1, 5, 10, 10},
+         }) {
+        const linktest::Latency latency = linktest::LatencyOf(c.values);
+        EXPECT_DOUBLE_EQ(latency.minimum, c.minimum) << c.values.size();
+        EXPECT_DOUBLE_EQ(latency.median, c.median) << c.values.size();
+        EXPECT_DOUBLE_EQ(latency.p95, c.p95) << c.values.size();
+        EXPECT_DOUBLE_EQ(latency.maximum, c.maximum) << c.values.size();
+    }
 }
 
 struct CeilingCase {

@@ -204,6 +204,16 @@ std::vector<linktest::DirectionSummary> Summaries(SharedRun& shared, const LinkE
     return summaries;
 }
 
+// The counts so far, for the progress line: quick to work out under the lock the ends wait for.
+std::vector<linktest::DirectionSummary> CountsSoFar(SharedRun& shared, const LinkOptions& options)
+{
+    const std::lock_guard lock(shared.mutex);
+    std::vector<linktest::DirectionSummary> counts{shared.directions[0].countsSoFar()};
+    if (options.both)
+        counts.push_back(shared.directions[1].countsSoFar());
+    return counts;
+}
+
 } // namespace
 
 linktest::LinkCeilings CeilingsOf(const LinkEnds& ends, const LinkOptions& options)
@@ -238,7 +248,7 @@ LinkTestResult RunLinkTest(LinkEnds& ends, const LinkOptions& options, std::chro
     }
     for (const std::unique_ptr<QThread>& thread : threads) {
         while (!thread->wait(QDeadlineTimer(200ms)))
-            progress(Summaries(shared, ends, options, quietLimit));
+            progress(CountsSoFar(shared, options));
     }
     return {Summaries(shared, ends, options, quietLimit), {shared.wentAway[0], shared.wentAway[1]}};
 }

@@ -28,7 +28,7 @@ struct LinkTestResult {
 // last packet was out. An end that cannot be opened or set, or goes away, gets that outcome
 // and stops the test; so does an interruption, and the packets still on their way then are
 // in flight. progress is called on the calling thread about five times a second with the
-// figures so far.
+// counts so far.
 LinkTestResult RunLinkTest(LinkEnds& ends, const LinkOptions& options, std::chrono::milliseconds quietLimit,
                            const std::atomic<bool>& interrupted,
                            const std::function<void(const std::vector<linktest::DirectionSummary>&)>& progress);
