@@ -132,14 +132,14 @@ int RunLink(const Request& request, const std::atomic<bool>& interrupted)
         std::vector<linktest::DirectionSummary> sent;
         std::copy_if(result.summaries.begin(), result.summaries.end(), std::back_inserter(sent),
                      [](const linktest::DirectionSummary& summary) { return summary.sent > 0; });
+        std::optional<double> combined;
+        if (options.both && !sent.empty())
+            combined = linktest::CombinedGoodput(sent, options.size);
         std::vector<LinkRecord> made;
         for (std::size_t direction = 0; direction < (options.both ? 2u : 1u); ++direction) {
             std::optional<linktest::DirectionSummary> summary;
             if (direction < result.summaries.size() && result.summaries[direction].sent > 0)
                 summary = result.summaries[direction];
-            std::optional<double> combined;
-            if (options.both && !sent.empty())
-                combined = linktest::CombinedGoodput(sent, options.size);
             const LinkRecord record{
                 .from = ends[direction],
                 .to = ends[1 - direction],

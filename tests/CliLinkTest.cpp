@@ -54,6 +54,17 @@ std::size_t Count(const QJsonObject& record, const char* key)
     return static_cast<std::size_t>(record[key].toInteger(-1));
 }
 
+// Every percentage the text shows, as whole numbers.
+std::vector<int> Percentages(const std::string& text)
+{
+    std::vector<int> found;
+    const std::regex percentage(R"(\((\d+) %\))");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), percentage); match != std::sregex_iterator();
+         ++match)
+        found.push_back(std::stoi((*match)[1]));
+    return found;
+}
+
 // The keys of a record's figures, null when no packet went.
 const char* const kFigures[]
     = {"sent",        "received",  "inFlight", "lost",  "corrupted",   "duplicated",    "outOfOrder",
@@ -284,7 +295,8 @@ TEST_F(CliLinkTest, CtrlCGivesTheFiguresSoFarWithThePacketsOnTheirWayInFlight)
         makeAir(QuickAir());
         sim::ModuleSimulator& sender = addOnAir("COM1", kFast110);
         addOnAir("COM2", kFast110);
-        std::vector<std::string> arguments{"link", "COM1", "COM2", "--both", "--count", "100000", "--interval", "5"};
+        std::vector<std::string> arguments{"link",   "COM1",       "COM2", "--both",     "--count",
+                                           "100000", "--interval", "5",    "--air-rate", "0"};
         arguments.insert(arguments.end(), format.begin(), format.end());
         const std::unique_ptr<ChildProcess> child = start(arguments);
         EXPECT_TRUE(sender.activity().waitForReceived(11 + 10 * 32, 20s));
@@ -306,9 +318,40 @@ TEST_F(CliLinkTest, CtrlCGivesTheFiguresSoFarWithThePacketsOnTheirWayInFlight)
 
     const CliRun text = interrupted({});
     EXPECT_EQ(text.status, 130) << text.err;
-    EXPECT_NE(text.out.find(" 0 lost"), std::string::npos) << text.out;
-    EXPECT_EQ(text.out.find("loss 0.0 %)"), std::string::npos) << "over the packets whose fate is known: " << text.out;
+    const std::regex direction(R"((\d+) sent, (\d+) received, (?:(\d+) in flight, )?0 lost.*\((.*)\))");
+    std::size_t directions = 0;
+    for (auto match = std::sregex_iterator(text.out.begin(), text.out.end(), direction);
+         match != std::sregex_iterator(); ++match, ++directions) {
+        // The loss over the packets whose fate is known, when some are in flight.
+        const std::string known = std::to_string(std::stoul((*match)[1]) - std::stoul("0" + (*match)[3].str()));
+        EXPECT_EQ((*match)[4],
+                  (*match)[3].matched ? "loss 0.0 % of the " + known + " whose fate is known"
+                                      : std::string("loss 0.0 %"))
+            << text.out;
+    }
+    EXPECT_EQ(directions, 2u) << text.out;
     EXPECT_NE(text.out.find("interrupted; the figures so far."), std::string::npos) << text.out;
+}
+
+// Told the air is slower than it is, and sending faster than that, a run measures more than
+// the ceiling: no percentage above 100, but a question about the air rate.
+TEST_F(CliLinkTest, AGoodputBeyondItsCeilingQuestionsTheAirRate)
+{
+    makeAir(QuickAir());
+    addOnAir("COM1", kFast110);
+    addOnAir("COM2", kFast110);
+
+    const CliRun r = run({"link", "COM1", "COM2", "--both", "--count", "100", "--interval", "4"});
+
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("more than the ceiling of 1200 bytes/s the UARTs and --air-rate set: is --air-rate too low?"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("more than the air's 1200 bytes/s that --air-rate sets: is --air-rate too low?"),
+              std::string::npos)
+        << r.out;
+    for (const int percentage : Percentages(r.out))
+        EXPECT_LE(percentage, 100) << r.out;
 }
 
 TEST_F(CliLinkTest, ShowsALiveProgressLineOnATerminal)
@@ -473,17 +516,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CeilingCase{"Fast115200OneWay", "046E000A080001", "046E000A080001", false, 1200, false},
                     CeilingCase{"Fast115200BothWays", "046E000A080001", "046E000A080001", true, 1200, true}),
     [](const testing::TestParamInfo<CeilingCase>& tested) { return tested.param.name; });
-
-// Every percentage the text shows, as whole numbers.
-std::vector<int> Percentages(const std::string& text)
-{
-    std::vector<int> found;
-    const std::regex percentage(R"(\((\d+) %\))");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), percentage); match != std::sregex_iterator();
-         ++match)
-        found.push_back(std::stoi((*match)[1]));
-    return found;
-}
 
 TEST_F(CliLinkTest, BothWaysOnASharedAirGiveNoPercentagePerDirectionAndOneForTheTwoTogether)
 {

@@ -211,6 +211,15 @@ inline constexpr Text kLinkGoodput{"\n  有效吞吐：%1 字节/秒，上限 %2
 inline constexpr Text kLinkGoodputShared{
     "\n  有效吞吐：%1 字节/秒（最多 %2 字节/秒；空中由两个方向共用：见两个方向合计）",
     "\n  goodput: %1 bytes/s (at most %2 bytes/s; the air is shared: see both directions)"};
+// When the goodput is more than the ceiling: %1 the goodput, %2 the ceiling.
+inline constexpr Text kLinkGoodputBeyond{
+    "\n  有效吞吐：%1 字节/秒，超过串口设置和 --air-rate 所定的上限 %2 字节/秒：--air-rate 是否给低了？",
+    "\n  goodput: %1 bytes/s, more than the ceiling of %2 bytes/s the UARTs and --air-rate set: is --air-rate too "
+    "low?"};
+inline constexpr Text kLinkBothDirectionsBeyond{
+    "两个方向合计：有效吞吐 %1 字节/秒，超过 --air-rate 所定的空中上限 %2 字节/秒：--air-rate 是否给低了？\n",
+    "both directions: goodput %1 bytes/s, more than the air's %2 bytes/s that --air-rate sets: is --air-rate too "
+    "low?\n"};
 inline constexpr Text kLinkBothDirections{"两个方向合计：有效吞吐 %1 字节/秒\n",
                                           "both directions: goodput %1 bytes/s\n"};
 inline constexpr Text kLinkBothDirectionsOfAir{"两个方向合计：有效吞吐 %1 字节/秒，空中上限 %2 字节/秒（%3 %）\n",

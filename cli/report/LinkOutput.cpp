@@ -42,6 +42,13 @@ double Hundredths(double percent)
     return std::round(percent * 100) / 100;
 }
 
+// Whether a goodput is more than its ceiling allows: the air is faster than --air-rate says,
+// and no percentage of it would mean anything.
+bool Beyond(double goodput, double ceiling)
+{
+    return qRound(goodput) > qRound(ceiling);
+}
+
 // "loss 2.0 %", over the packets whose fate is known when some are in flight.
 QString LossText(const linktest::DirectionSummary& summary, Language language)
 {
@@ -134,10 +141,12 @@ QString LinkBlock(const LinkRecord& record, Language language)
         text += kLinkLatency.in(language).arg(Milliseconds(s.latency->minimum), Milliseconds(s.latency->median),
                                               Milliseconds(s.latency->p95), Milliseconds(s.latency->maximum));
     const double limit = record.ceilings.direction;
-    if (limit > 0 && record.ceilings.directionOwn)
+    if (Beyond(s.goodput, limit))
+        text += kLinkGoodputBeyond.in(language).arg(qRound(s.goodput)).arg(qRound(limit));
+    else if (record.ceilings.directionOwn)
         text
             += kLinkGoodput.in(language).arg(qRound(s.goodput)).arg(qRound(limit)).arg(qRound(100 * s.goodput / limit));
-    else if (limit > 0)
+    else
         text += kLinkGoodputShared.in(language).arg(qRound(s.goodput)).arg(qRound(limit));
     if (record.error != nullptr)
         text += QStringLiteral("\n  ") + record.message;
@@ -152,6 +161,8 @@ QString LinkBothDirectionsLine(const LinkRecord& record, Language language)
     if (!record.ceilings.air)
         return kLinkBothDirections.in(language).arg(qRound(goodput));
     const double air = *record.ceilings.air;
+    if (Beyond(goodput, air))
+        return kLinkBothDirectionsBeyond.in(language).arg(qRound(goodput)).arg(qRound(air));
     return kLinkBothDirectionsOfAir.in(language).arg(qRound(goodput)).arg(qRound(air)).arg(qRound(100 * goodput / air));
 }
 
