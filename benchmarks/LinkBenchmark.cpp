@@ -1,6 +1,7 @@
 // tavrin-cli link against two simulated modules on one air, the figures of a link test:
-//  - goodput, as fast as the line allows, against the limit of the slower UART and the air
-//    (at least 0.95 of it);
+//  - goodput, as fast as the link carries, against each direction's ceiling (the slower
+//    UART and the air): one way at least 0.95 of it; both ways, with equal and with unequal
+//    UARTs, each direction and the two together against the air; no ratio above 1.00;
 //  - the tool's own latency: the median measured latency less what the simulated line and
 //    air take for a packet sent on its own (at most 2 ms);
 //  - with a set loss rate, the measured loss against the rate, within the binomial margin.
@@ -15,6 +16,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 
 #include <cmath>
 #include <cstdio>
@@ -27,17 +29,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Two modules on one air, linked as COM1 and COM2, at the configuration given.
+// Two modules on one air, linked as COM1 and COM2, at the configurations given.
 class TwoModules {
 public:
-    TwoModules(const sim::AirOptions& air, const char* configText)
+    TwoModules(const sim::AirOptions& air, const char* firstConfig, const char* secondConfig = nullptr)
         : m_air(air)
     {
-        sim::Options options;
-        for (std::size_t i = 0; i < options.config.size(); ++i)
-            options.config[i] = static_cast<std::uint8_t>(std::stoi(std::string(configText + 2 * i, 2), nullptr, 16));
-        options.air = &m_air;
-        for (const char* name : {"COM1", "COM2"}) {
+        for (const auto& [name, configText] :
+             {std::pair{"COM1", firstConfig}, std::pair{"COM2", secondConfig ? secondConfig : firstConfig}}) {
+            sim::Options options;
+            for (std::size_t i = 0; i < options.config.size(); ++i)
+                options.config[i]
+                    = static_cast<std::uint8_t>(std::stoi(std::string(configText + 2 * i, 2), nullptr, 16));
+            options.air = &m_air;
             m_modules.push_back(std::make_unique<sim::ModuleSimulator>(options));
             if (!m_modules.back()->start()) {
                 std::fprintf(stderr, "no pseudo-terminal\n");
@@ -58,20 +62,50 @@ private:
     std::vector<std::unique_ptr<sim::PortLink>> m_links;
 };
 
-// One direction's record of a link test; a message and exit when there is none.
-QJsonObject Link(const std::vector<std::string>& options)
+// Each direction's record of a link test; a message and exit when there is none.
+std::vector<QJsonObject> LinkRecords(const std::vector<std::string>& options)
 {
     std::vector<std::string> arguments{"link", "COM1", "COM2", "--json", "--max-loss", "100"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     ChildProcess child(TAVRIN_CLI_PATH, arguments);
     const std::optional<int> status = child.waitForExit(600s);
-    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(child.standardOutput())).object();
-    if (status != 0 || record.isEmpty()) {
+    std::vector<QJsonObject> records;
+    for (const QByteArray& line : QByteArray::fromStdString(child.standardOutput()).split('\n')) {
+        if (!line.isEmpty())
+            records.push_back(QJsonDocument::fromJson(line).object());
+    }
+    if (status != 0 || records.empty()) {
         std::fprintf(stderr, "tavrin-cli failed (%d):\n%s%s", status.value_or(-1), child.standardOutput().c_str(),
                      child.standardError().c_str());
         std::exit(1);
     }
-    return record;
+    return records;
+}
+
+QJsonObject Link(const std::vector<std::string>& options)
+{
+    return LinkRecords(options).front();
+}
+
+// Both ways as fast as the link carries: each direction against its ceiling, and the two
+// together against the air's. Whether every ratio is at most 1.
+bool BothWays(const char* name, const char* firstConfig, const char* secondConfig, const std::string& count)
+{
+    const TwoModules modules({}, firstConfig, secondConfig);
+    const std::vector<QJsonObject> records = LinkRecords({"--both", "--count", count});
+    bool within = true;
+    for (const QJsonObject& record : records) {
+        const double ratio = record["goodput"].toDouble() / record["limit"].toDouble();
+        std::printf("  %s → %s: %.0f of %.0f bytes/s (%.3f)%s\n", qPrintable(record["from"].toString()),
+                    qPrintable(record["to"].toString()), record["goodput"].toDouble(), record["limit"].toDouble(),
+                    ratio, record["limitShared"].toBool() ? ", the air shared" : "");
+        within = within && ratio <= 1;
+    }
+    const QJsonObject both = records.front()["bothDirections"].toObject();
+    const double ratio = both["goodput"].toDouble() / both["limit"].toDouble();
+    std::printf("  %s, both directions: %.0f of the air's %.0f bytes/s (%.3f)\n", name, both["goodput"].toDouble(),
+                both["limit"].toDouble(), ratio);
+    return within && ratio <= 1;
 }
 
 } // namespace
@@ -88,9 +122,10 @@ int main(int argc, char** argv)
         const TwoModules modules({}, "046E0004080001");
         const QJsonObject record = Link({"--count", countText});
         const double ratio = record["goodput"].toDouble() / record["limit"].toDouble();
-        std::printf("goodput, %d packets of 32 bytes as fast as the line allows: %.0f of %.0f bytes/s (%.3f)\n", count,
-                    record["goodput"].toDouble(), record["limit"].toDouble(), ratio);
-        passed = passed && ratio >= 0.95;
+        std::printf("goodput, %d packets of 32 bytes one way as fast as the link carries: %.0f of %.0f bytes/s "
+                    "(%.3f)\n",
+                    count, record["goodput"].toDouble(), record["limit"].toDouble(), ratio);
+        passed = passed && ratio >= 0.95 && ratio <= 1;
 
         // Each packet alone on the line and the air: what the simulation takes for it is the
         // packet on the sending UART, the pause that ends it, its air time, the latency and
@@ -108,6 +143,9 @@ int main(int argc, char** argv)
                     latency["median"].toDouble(), latency["p95"].toDouble(), latency["max"].toDouble(), simulated, own);
         passed = passed && own <= 2;
     }
+    std::printf("goodput, %d packets of 32 bytes each way as fast as the link carries:\n", count);
+    passed = BothWays("9600 and 9600", "046E0004080001", "046E0004080001", countText) && passed;
+    passed = BothWays("9600 and 19200", "046E0004080001", "046E0005080001", countText) && passed;
     {
         // A set loss at 115200 baud and a quick air, each packet its own packet on the air.
         sim::AirOptions air;

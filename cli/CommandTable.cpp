@@ -103,16 +103,21 @@ const std::vector<CommandInfo>& Commands()
          {"在两个模块之间发送编号的数据包，测量链路", "send numbered packets between two modules and measure the link"},
          {"先读取两个模块；频段或信道不同时，说出两个频率并退出，不发送（--force 照样发送）。然后按\n"
           "各自模块的串口设置打开两个串口，从第一个向第二个发送带序号和校验的数据包（--both 时也反向），\n"
-          "对每个方向报告：发送、收到、丢失、损坏、重复、乱序的包数，延迟（最小、中位、95 %、最大），\n"
-          "以及有效吞吐与较慢的串口和空中速率所定的上限之比。标准错误是终端时显示一行实时进度。\n"
-          "间隔长于模块断包时间的数据包，在空中各成一包。",
+          "不给 --interval 时以链路能承载的最快速度发送。每个方向一条记录：发送、收到、丢失、损坏、重复、\n"
+          "乱序的包数，延迟（最小、中位、95 %、最大），以及有效吞吐与该方向上限（较慢的串口和空中速率）\n"
+          "之比；--both 时另有两个方向合计与空中上限之比。被中断或设备断开时，最近发出、尚未到达的包\n"
+          "算作在途，不算丢失。标准错误是终端时显示一行实时进度。间隔长于模块断包时间的数据包，在空中\n"
+          "各成一包。",
           "Reads both modules first; when their band or channel differ, names both frequencies and\n"
           "exits without sending (--force sends anyway). Then opens each port at its module's own\n"
           "UART settings and sends packets, each with a sequence number and a checksum, from the\n"
-          "first to the second (with --both, back too). Reports for each direction the packets sent,\n"
-          "received, lost, corrupted, duplicated and out of order; the latency (minimum, median, 95th\n"
-          "percentile, maximum); and the goodput against the limit of the slower UART and the air.\n"
-          "A live progress line shows on standard error when it is a terminal. Packets sent with an\n"
+          "first to the second (with --both, back too), as fast as the link carries them unless\n"
+          "--interval is given. Gives one record per direction: the packets sent, received, lost,\n"
+          "corrupted, duplicated and out of order; the latency (minimum, median, 95th percentile,\n"
+          "maximum); and the goodput against the direction's ceiling, the slower UART and the air.\n"
+          "With --both, also the two directions together against the air. Packets sent shortly\n"
+          "before an interruption or a device that went away are in flight, not lost. A live\n"
+          "progress line shows on standard error when it is a terminal. Packets sent with an\n"
           "interval longer than the module's pause each go on the air as a packet of their own."},
          {"count", "size", "interval", "both", "force", "max-loss", "air-rate", "json", "log", "quiet", "timeout"},
          {{0, {"每个方向的丢包率都不超过 --max-loss", "the loss stayed within --max-loss in each direction"}},
@@ -126,7 +131,9 @@ const std::vector<CommandInfo>& Commands()
           kLogStatus,
           kOutputStatus,
           kSignalStatus},
-         RunLink},
+         RunLink,
+         {{"json", {"每个方向输出一行 JSON 对象", "one JSON object per direction per line"}},
+          {"log", {"每个方向向 FILE 追加一行 JSON", "append one JSON line per direction to FILE"}}}},
         {"help",
          {"[COMMAND]"},
          Operands::Command,
@@ -207,8 +214,8 @@ const std::vector<OptionInfo>& Options()
         {"interval",
          0,
          "MS",
-         {"相邻两个数据包开始发送的间隔，0 到 60000 毫秒（默认 0：线路允许的最快速度）",
-          "from the start of one packet to the next, 0 to 60000 ms (default 0:\nas fast as the line allows)"}},
+         {"相邻两个数据包开始发送的间隔，0 到 60000 毫秒（默认 0：链路能承载的最快速度）",
+          "from the start of one packet to the next, 0 to 60000 ms (default 0:\nas fast as the link carries)"}},
         {"both", 0, nullptr, {"也从第二个串口向第一个发送", "send from the second port to the first too"}},
         {"force", 0, nullptr, {"两个模块信道不同时照样发送", "send even when the modules are on different channels"}},
         {"max-loss",

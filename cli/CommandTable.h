@@ -36,6 +36,12 @@ struct ExitStatusInfo {
     Text meaning;
 };
 
+// An option's help line where a command gives the option a meaning of its own.
+struct OptionHelp {
+    const char* option;
+    Text help;
+};
+
 // A command: its name, what it takes, its help and what runs it. The parser, the help, the
 // messages about commands and the dispatch all read this table: a new command is an entry
 // in it and the function that runs it.
@@ -48,6 +54,7 @@ struct CommandInfo {
     QStringList options; // besides the ones every command takes
     std::vector<ExitStatusInfo> exitStatuses;
     CommandRun run;
+    std::vector<OptionHelp> optionHelp = {}; // in place of the options' own
 };
 
 // ports, read, write, scan, link, help: in the order the help lists them.

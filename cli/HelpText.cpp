@@ -4,6 +4,8 @@
 #include "cli/report/TextWidth.h"
 #include "texts/CommandLineTexts.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTermColumn = 22;  // where an option's or a command's explanation starts
@@ -30,17 +32,20 @@ QString UsageLines(const QStringList& usages, Language language)
     return text;
 }
 
-QString PortsParagraph(Language language)
+QString PortsParagraph(Operands operands, Language language)
 {
-    return kPortsParagraph.in(language);
+    return operands == Operands::TwoPorts ? kLinkPortsParagraph.in(language) : kPortsParagraph.in(language);
 }
 
-QString OptionEntries(const QStringList& names, Language language)
+// The options' lines, each in the command's own words where it has them.
+QString OptionEntries(const QStringList& names, const std::vector<OptionHelp>& ownHelp, Language language)
 {
     QString text;
     for (const QString& name : names) {
         const OptionInfo& option = *OptionNamed(name);
-        text += Entry(Spelled(option), option.help.in(language), kTermColumn);
+        const auto own = std::find_if(ownHelp.begin(), ownHelp.end(),
+                                      [&name](const OptionHelp& help) { return name == QLatin1String(help.option); });
+        text += Entry(Spelled(option), (own != ownHelp.end() ? own->help : option.help).in(language), kTermColumn);
     }
     return text;
 }
@@ -54,8 +59,9 @@ QString GeneralHelp(Language language)
         text += Entry((QLatin1String(command.name) + QLatin1Char(' ') + form).trimmed(), command.summary.in(language),
                       kTermColumn);
     }
-    return text + QLatin1Char('\n') + PortsParagraph(language) + QLatin1Char('\n') + kOptionsHeading.in(language)
-        + OptionEntries(OptionsWithoutCommand(), language) + QLatin1Char('\n') + kCommandHelpHint.in(language);
+    return text + QLatin1Char('\n') + PortsParagraph(Operands::Ports, language) + QLatin1Char('\n')
+        + kOptionsHeading.in(language) + OptionEntries(OptionsWithoutCommand(), {}, language) + QLatin1Char('\n')
+        + kCommandHelpHint.in(language);
 }
 
 QString CommandHelp(const CommandInfo& command, Language language)
@@ -66,16 +72,17 @@ QString CommandHelp(const CommandInfo& command, Language language)
     QString text
         = UsageLines(usages, language) + QLatin1Char('\n') + command.description.in(language) + QLatin1Char('\n');
     if (command.operands != Operands::Command)
-        text += QLatin1Char('\n') + PortsParagraph(language);
+        text += QLatin1Char('\n') + PortsParagraph(command.operands, language);
 
     QStringList fields;
     QStringList others;
     for (const QString& name : command.options)
         (ConfigEdit::optionNames().contains(name) ? fields : others) << name;
     if (!fields.isEmpty())
-        text += QLatin1Char('\n') + kFieldsHeading.in(language) + OptionEntries(fields, language);
-    text += QLatin1Char('\n') + kOptionsHeading.in(language) + OptionEntries(others + OptionsOfEveryCommand(), language)
-        + QLatin1Char('\n') + kExitStatusHeading.in(language);
+        text += QLatin1Char('\n') + kFieldsHeading.in(language) + OptionEntries(fields, command.optionHelp, language);
+    text += QLatin1Char('\n') + kOptionsHeading.in(language)
+        + OptionEntries(others + OptionsOfEveryCommand(), command.optionHelp, language) + QLatin1Char('\n')
+        + kExitStatusHeading.in(language);
     for (const ExitStatusInfo& status : command.exitStatuses)
         text += Entry(QString::number(status.status), status.meaning.in(language), kStatusColumn);
     return text;

@@ -31,32 +31,66 @@ LinkEnds ReadBoth(const Request& request, const std::atomic<bool>& interrupted)
     return {reads[0], reads[1]};
 }
 
-// What went wrong at an end, and what it says; none when nothing did.
+// What went wrong at an end: its code, where it came, and what it says.
 struct EndFailure {
     const char* code;
+    const char* step;
+    const char* detail;
     QString message;
 };
 
-std::optional<EndFailure> FailureAt(const LinkEnds& ends, Language language)
+// The failure of the first end that failed; none when neither did. wentAway: each end's
+// device went away during the test.
+std::optional<EndFailure> FailureAt(const LinkEnds& ends, const std::array<bool, 2>& wentAway, Language language)
 {
-    for (const PortResult& end : ends) {
+    for (std::size_t index = 0; index < ends.size(); ++index) {
+        const PortResult& end = ends[index];
         if (end.ok())
             continue;
+        if (wentAway[index])
+            return EndFailure{OutcomeCode(end.outcome), "link", "device-lost",
+                              kDeviceWentAway.in(language).arg(Shown(end.device), kLinkTestStep.in(language))};
+        const EndFailure failure{OutcomeCode(end.outcome), StepCode(end), DetailCode(end),
+                                 ResultMessage(end, language)};
         // The module's UART settings, after a read that went well, are another matter than 9600 8N1.
         if (end.outcome == Outcome::RefusedSettings && end.config) {
             const LineSettings uart = ModuleUartSettings(*end.config);
             const QString parity = uart.parity == Parity::None ? QStringLiteral("N")
                 : uart.parity == Parity::Odd                   ? QStringLiteral("O")
                                                                : QStringLiteral("E");
-            return EndFailure{OutcomeCode(end.outcome),
+            return EndFailure{failure.code, failure.step, failure.detail,
                               kRefusesModuleUart.in(language).arg(
                                   Shown(end.port), QString::number(uart.baudRate), QString::number(uart.byteSize),
                                   parity, QString::number(uart.stopBits == StopBits::Two ? 2 : 1),
                                   KeptInstead(end, uart, language))};
         }
-        return EndFailure{OutcomeCode(end.outcome), ResultMessage(end, language)};
+        return failure;
     }
     return std::nullopt;
+}
+
+// Says on standard error, before anything is sent, where the packets offered are more than
+// the link carries: a direction more than its ceiling, or the two together more than the air.
+void WarnOfOverload(const LinkEnds& ends, const LinkOptions& options, const linktest::LinkCeilings& ceilings,
+                    Language language)
+{
+    double total = 0;
+    for (std::size_t from = 0; from < (options.both ? 2u : 1u); ++from) {
+        const double offered = static_cast<double>(options.size)
+            / std::chrono::duration<double>(SendingPeriod(ends[from], ends, options)).count();
+        total += offered;
+        if (qRound(offered) > qRound(ceilings.direction))
+            PrintError(QStringLiteral("tavrin-cli: %1\n")
+                           .arg(kOffersMoreThanTheLink.in(language)
+                                    .arg(ends[from].port, ends[1 - from].port)
+                                    .arg(qRound(offered))
+                                    .arg(qRound(ceilings.direction))
+                                + kOverflowsBuffers.in(language)));
+    }
+    if (options.both && ceilings.air && qRound(total) > qRound(*ceilings.air))
+        PrintError(QStringLiteral("tavrin-cli: %1\n")
+                       .arg(kOffersMoreThanTheAir.in(language).arg(qRound(total)).arg(qRound(*ceilings.air))
+                            + kOverflowsBuffers.in(language)));
 }
 
 // Prints each direction's record, and appends it to the log; false when the log failed.
@@ -74,6 +108,8 @@ bool Report(const std::vector<LinkRecord>& records, const Request& request, Audi
             PrintError(kCannotWriteLog.in(language).arg(log.errorText(language)));
         }
     }
+    if (!request.json && !records.empty())
+        PrintOut(LinkBothDirectionsLine(records.front(), language));
     return logged;
 }
 
@@ -88,23 +124,45 @@ int RunLink(const Request& request, const std::atomic<bool>& interrupted)
         return EX_CANTCREAT;
     const Clock::time_point start = Clock::now();
     LinkEnds ends = ReadBoth(request, interrupted);
+    const linktest::LinkCeilings ceilings = CeilingsOf(ends, options);
 
-    const auto records
-        = [&](const std::vector<linktest::DirectionSummary>& summaries, const char* error, const QString& message) {
-              std::vector<LinkRecord> made;
-              for (std::size_t direction = 0; direction < (options.both ? 2u : 1u); ++direction) {
-                  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-                  LinkRecord record{ends[direction], ends[1 - direction], std::nullopt, error,
-                                    message,         options.size,        elapsed};
-                  if (direction < summaries.size())
-                      record.summary = summaries[direction];
-                  made.push_back(record);
-              }
-              return made;
-          };
+    // A record for each direction; its figures when a packet of it went.
+    const auto records = [&](const LinkTestResult& result, const char* error, const char* step, const char* detail,
+                             const QString& message) {
+        std::vector<linktest::DirectionSummary> sent;
+        std::copy_if(result.summaries.begin(), result.summaries.end(), std::back_inserter(sent),
+                     [](const linktest::DirectionSummary& summary) { return summary.sent > 0; });
+        std::optional<double> combined;
+        if (options.both && !sent.empty())
+            combined = linktest::CombinedGoodput(sent, options.size);
+        std::vector<LinkRecord> made;
+        for (std::size_t direction = 0; direction < (options.both ? 2u : 1u); ++direction) {
+            std::optional<linktest::DirectionSummary> summary;
+            if (direction < result.summaries.size() && result.summaries[direction].sent > 0)
+                summary = result.summaries[direction];
+            const LinkRecord record{
+                .from = ends[direction],
+                .to = ends[1 - direction],
+                .summary = summary,
+                .ceilings = ceilings,
+                .combinedGoodput = combined,
+                .error = error,
+                .step = step,
+                .detail = detail,
+                .message = message,
+                .packetSize = options.size,
+                .elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start),
+            };
+            made.push_back(record);
+        }
+        return made;
+    };
+    const auto failed = [&](const LinkTestResult& result, const EndFailure& failure) {
+        return records(result, failure.code, failure.step, failure.detail, failure.message);
+    };
 
-    if (std::optional<EndFailure> failure = FailureAt(ends, language)) {
-        const bool logged = Report(records({}, failure->code, failure->message), request, log, language);
+    if (std::optional<EndFailure> failure = FailureAt(ends, {}, language)) {
+        const bool logged = Report(failed({}, *failure), request, log, language);
         return !logged ? EX_IOERR : ExitStatus({ends[0], ends[1]});
     }
     if (!SameChannel(ends[0], ends[1])) {
@@ -114,13 +172,16 @@ int RunLink(const Request& request, const std::atomic<bool>& interrupted)
             // The record on standard output says it to a person; beside JSON, standard error does.
             if (request.json)
                 PrintError(QStringLiteral("tavrin-cli: %1\n").arg(message));
-            return Report(records({}, "channel-mismatch", message), request, log, language) ? 1 : EX_IOERR;
+            return Report(records({}, "channel-mismatch", nullptr, nullptr, message), request, log, language)
+                ? 1
+                : EX_IOERR;
         }
         PrintError(QStringLiteral("tavrin-cli: %1\n").arg(mismatch + kSendingAnyway.in(language)));
     }
+    WarnOfOverload(ends, options, ceilings, language);
 
     const bool live = !request.quiet && isatty(STDERR_FILENO);
-    const std::vector<linktest::DirectionSummary> summaries = RunLinkTest(
+    const LinkTestResult result = RunLinkTest(
         ends, options, request.replyTimeout, interrupted, [&](const std::vector<linktest::DirectionSummary>& soFar) {
             if (live)
                 PrintError(QStringLiteral("\r\033[K") + LinkProgressLine(soFar, options.count, language));
@@ -130,22 +191,23 @@ int RunLink(const Request& request, const std::atomic<bool>& interrupted)
 
     int status = 0;
     std::vector<LinkRecord> made;
-    if (std::optional<EndFailure> failure = FailureAt(ends, language)) {
-        made = records(summaries, failure->code, failure->message);
+    if (std::optional<EndFailure> failure = FailureAt(ends, result.wentAway, language)) {
+        made = failed(result, *failure);
         status = 2;
     } else if (interrupted) {
-        made = records(summaries, "interrupted", kLinkInterrupted.in(language));
+        made = records(result, "interrupted", nullptr, nullptr, kLinkInterrupted.in(language));
         status = 1;
     } else {
-        made = records(summaries, nullptr, QString());
+        made = records(result, nullptr, nullptr, nullptr, QString());
         for (LinkRecord& record : made) {
-            const double loss = record.summary->lossPercent();
+            const double loss = record.summary ? record.summary->lossPercent().value_or(0) : 0;
+            const QString shown = QString::number(loss, 'f', 1);
             if (loss <= options.maxLoss) {
-                record.message = kLossWithin.in(language).arg(QString::number(loss, 'f', 1)).arg(options.maxLoss);
+                record.message = kLossWithin.in(language).arg(shown).arg(options.maxLoss);
                 continue;
             }
             record.error = "loss";
-            record.message = kLossBeyond.in(language).arg(QString::number(loss, 'f', 1)).arg(options.maxLoss);
+            record.message = kLossBeyond.in(language).arg(shown).arg(options.maxLoss);
             status = 1;
         }
     }

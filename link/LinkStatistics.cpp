@@ -5,16 +5,32 @@
 
 namespace linktest {
 
-double DirectionSummary::lossPercent() const
+namespace {
+
+double Seconds(const TimeSpan& span)
 {
-    if (sent == 0)
-        return 0;
-    return 100.0 * static_cast<double>(sent - std::min(received, sent)) / static_cast<double>(sent);
+    return std::chrono::duration<double>(span.to - span.from).count();
 }
 
-DirectionStatistics::DirectionStatistics(std::size_t packetSize, double limit)
+// The value below which that share of the sorted values lie, by the nearest rank.
+double NearestRank(const std::vector<double>& sorted, double share)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+} // namespace
+
+std::optional<double> DirectionSummary::lossPercent() const
+{
+    const std::size_t known = sent - std::min(inFlight, sent);
+    if (known == 0)
+        return std::nullopt;
+    return 100.0 * static_cast<double>(known - std::min(received, known)) / static_cast<double>(known);
+}
+
+DirectionStatistics::DirectionStatistics(std::size_t packetSize)
     : m_packetSize(packetSize)
-    , m_limit(limit)
 {
 }
 
@@ -47,6 +63,18 @@ void DirectionStatistics::arrived(const Arrival& arrival, Clock::time_point at)
 
 DirectionSummary DirectionStatistics::summary() const
 {
+    return summarize(std::nullopt);
+}
+
+DirectionSummary DirectionStatistics::summaryCutShort(Clock::time_point stoppedAt, Clock::duration wait) const
+{
+    const auto longestLatency = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(
+        m_latencies.empty() ? 0.0 : *std::max_element(m_latencies.begin(), m_latencies.end())));
+    return summarize(stoppedAt - std::max(wait, longestLatency));
+}
+
+DirectionSummary DirectionStatistics::countsSoFar() const
+{
     DirectionSummary summary;
     summary.sent = m_sentAt.size();
     summary.received = m_seen.size();
@@ -54,37 +82,50 @@ DirectionSummary DirectionStatistics::summary() const
     summary.lost = summary.sent - std::min(summary.sent, summary.received + m_corrupted);
     summary.duplicated = m_duplicated;
     summary.outOfOrder = m_outOfOrder;
-    summary.limit = m_limit;
+    return summary;
+}
+
+DirectionSummary DirectionStatistics::summarize(std::optional<Clock::time_point> inFlightSince) const
+{
+    DirectionSummary summary = countsSoFar();
+    const std::size_t missing = summary.lost;
+    if (inFlightSince) {
+        // A corrupted packet tells not which it was: it may be one of these.
+        std::size_t recent = 0;
+        for (std::uint32_t sequence = 0; sequence < m_sentAt.size(); ++sequence)
+            recent += m_sentAt[sequence] > *inFlightSince && !m_seen.contains(sequence) ? 1 : 0;
+        summary.inFlight = std::min(recent, missing);
+    }
+    summary.lost = missing - summary.inFlight;
     if (m_latencies.empty())
         return summary;
-    summary.latency = Latency{Percentile(m_latencies, 0), Percentile(m_latencies, 0.5), Percentile(m_latencies, 0.95),
-                              Percentile(m_latencies, 1)};
-    const double seconds = std::chrono::duration<double>(*m_lastIntact - m_sentAt.front()).count();
-    if (seconds > 0)
+    summary.latency = LatencyOf(m_latencies);
+    summary.span = TimeSpan{m_sentAt.front(), *m_lastIntact};
+    if (const double seconds = Seconds(*summary.span); seconds > 0)
         summary.goodput = static_cast<double>(summary.received * m_packetSize) / seconds;
     return summary;
 }
 
-double Percentile(std::vector<double> values, double share)
+double CombinedGoodput(const std::vector<DirectionSummary>& directions, std::size_t packetSize)
 {
-    if (values.empty())
+    std::optional<TimeSpan> span;
+    std::size_t received = 0;
+    for (const DirectionSummary& direction : directions) {
+        if (!direction.span)
+            continue;
+        received += direction.received;
+        span = span ? TimeSpan{std::min(span->from, direction.span->from), std::max(span->to, direction.span->to)}
+                    : direction.span;
+    }
+    if (!span || Seconds(*span) <= 0)
         return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+    return static_cast<double>(received * packetSize) / Seconds(*span);
 }
 
-double LineBytesPerSecond(const LineSettings& settings)
+Latency LatencyOf(std::vector<double> milliseconds)
 {
-    const int bits = 1 + settings.byteSize + (settings.parity == Parity::None ? 0 : 1)
-        + (settings.stopBits == StopBits::Two ? 2 : 1);
-    return static_cast<double>(settings.baudRate) / bits;
-}
-
-double LinkLimit(const LineSettings& sender, const LineSettings& receiver, std::optional<double> airBitsPerSecond)
-{
-    const double uart = std::min(LineBytesPerSecond(sender), LineBytesPerSecond(receiver));
-    return airBitsPerSecond ? std::min(uart, *airBitsPerSecond / 8) : uart;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    return {milliseconds.front(), NearestRank(milliseconds, 0.5), NearestRank(milliseconds, 0.95), milliseconds.back()};
 }
 
 } // namespace linktest

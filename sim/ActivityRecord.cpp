@@ -2,6 +2,12 @@
 
 namespace sim {
 
+std::string DroppedText(const Dropped& dropped)
+{
+    return "dropped " + std::to_string(dropped.bytes) + " bytes from the "
+        + (dropped.from == Dropped::From::Uart ? "UART" : "air") + ": the buffer was full";
+}
+
 void ActivityRecord::addReceived(const std::vector<ReceivedByte>& bytes)
 {
     {
@@ -29,6 +35,15 @@ void ActivityRecord::addReply(const ReplySent& reply)
     m_changed.notify_all();
 }
 
+void ActivityRecord::addDropped(const Dropped& dropped)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_dropped.push_back(dropped);
+    }
+    m_changed.notify_all();
+}
+
 std::vector<ReceivedByte> ActivityRecord::received() const
 {
     const std::lock_guard lock(m_mutex);
@@ -47,12 +62,19 @@ std::vector<ReplySent> ActivityRecord::replies() const
     return m_replies;
 }
 
+std::vector<Dropped> ActivityRecord::dropped() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_dropped;
+}
+
 void ActivityRecord::clear()
 {
     const std::lock_guard lock(m_mutex);
     m_received.clear();
     m_commands.clear();
     m_replies.clear();
+    m_dropped.clear();
 }
 
 bool ActivityRecord::waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const

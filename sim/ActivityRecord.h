@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -25,6 +26,16 @@ struct ReplySent {
     SimClock::time_point lastWritten;
 };
 
+// Bytes a module dropped because its buffer was full, since it last told of such bytes.
+struct Dropped {
+    enum class From { Uart, Air };
+    From from; // the UART's data on its way to the air, or the air's on its way to the UART
+    std::size_t bytes;
+};
+
+// "dropped 96 bytes from the UART: the buffer was full"
+std::string DroppedText(const Dropped& dropped);
+
 // What the simulator saw and did, for tests to look at. Safe to use from any thread;
 // the accessors return copies.
 class ActivityRecord {
@@ -32,10 +43,12 @@ public:
     void addReceived(const std::vector<ReceivedByte>& bytes);
     void addCommand(const CommandSeen& command);
     void addReply(const ReplySent& reply);
+    void addDropped(const Dropped& dropped);
 
     std::vector<ReceivedByte> received() const;
     std::vector<CommandSeen> commands() const;
     std::vector<ReplySent> replies() const;
+    std::vector<Dropped> dropped() const;
     void clear();
 
     // Each waits until at least count entries are recorded; false if the timeout passes first.
@@ -52,6 +65,7 @@ private:
     std::vector<ReceivedByte> m_received;
     std::vector<CommandSeen> m_commands;
     std::vector<ReplySent> m_replies;
+    std::vector<Dropped> m_dropped;
 };
 
 } // namespace sim

@@ -41,13 +41,14 @@ bool Air::shared() const
     return m_members.size() > 1;
 }
 
-void Air::send(const AirMember& sender, const std::vector<std::uint8_t>& packet, SimClock::time_point readyAt)
+SimClock::time_point Air::send(const AirMember& sender, const std::vector<std::uint8_t>& packet,
+                               SimClock::time_point readyAt)
 {
     const std::lock_guard lock(m_mutex);
     const auto self
         = std::find_if(m_members.begin(), m_members.end(), [&sender](const Member& m) { return m.module == &sender; });
     if (self == m_members.end() || packet.empty())
-        return;
+        return readyAt;
     const ModuleConfig channel = sender.configuration();
     SimClock::time_point& freeAt = m_channelFreeAt[{channel[BandCodeField], channel[ChannelField]}];
     const auto airTime = std::chrono::duration_cast<SimClock::duration>(std::chrono::duration<double>(
@@ -68,6 +69,7 @@ void Air::send(const AirMember& sender, const std::vector<std::uint8_t>& packet,
         }
         member.module->hear(std::move(received), arrival);
     }
+    return freeAt;
 }
 
 } // namespace sim

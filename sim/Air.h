@@ -42,7 +42,9 @@ public:
     bool shared() const;
 
     // The packet goes on the air once it is complete at readyAt and the channel is free.
-    void send(const AirMember& sender, const std::vector<std::uint8_t>& packet, SimClock::time_point readyAt);
+    // When its last bit is off the air.
+    SimClock::time_point send(const AirMember& sender, const std::vector<std::uint8_t>& packet,
+                              SimClock::time_point readyAt);
 
 private:
     struct Member {

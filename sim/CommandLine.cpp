@@ -93,6 +93,9 @@ std::vector<Option> OptionTable(CommandLine& c)
         {"--pause", "BYTES", AtLeastOne{&a.pauseBytes}, 1000,
          "a UART quiet for this many byte times ends a packet (default 3)"},
         {"--air-rate", "BPS", AtLeastOne{&a.airRate}, 2000000, "bits per second on the air (default 9600)"},
+        {"--buffer", "BYTES", AtLeastOne{&a.bufferSize}, 1048576,
+         "bytes a module holds on their way to the air, and as many on\n"
+         "their way out of its UART; more are dropped (default 512)"},
         {"--latency", "MS", &a.latency, 60000, "time from a packet's last bit on the air to its arrival (default 10)"},
         {"--loss", "PERCENT", &a.lossPercent, 100, "packets lost on their way to each module (default 0)"},
         {"--corrupt", "PERCENT", &a.corruptPercent, 100, "packets that arrive with one byte changed (default 0)"},

@@ -77,6 +77,14 @@ std::vector<ReplySent> LineTransmitter::sendDue(int fd, SimClock::time_point now
     return finished;
 }
 
+std::size_t LineTransmitter::pendingBytes() const
+{
+    std::size_t pending = 0;
+    for (const Transmission& transmission : m_queue)
+        pending += transmission.bytes.size() - transmission.sent;
+    return pending;
+}
+
 void LineTransmitter::clear()
 {
     m_queue.clear();

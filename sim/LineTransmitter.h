@@ -32,6 +32,9 @@ public:
     // byte went with it.
     std::vector<ReplySent> sendDue(int fd, SimClock::time_point now, SimClock::duration byteTime, bool streaming);
 
+    // The bytes queued and not yet handed over.
+    std::size_t pendingBytes() const;
+
     void clear();
 
 private:

@@ -14,6 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Dropped bytes are told no more often than this, so that an overload does not flood the log.
+constexpr SimClock::duration kDroppedTellingInterval = 1s;
+
 // A frame that waits longer than this for its next byte was no frame.
 SimClock::duration StallLimit(SimClock::duration byteTime)
 {
@@ -40,10 +43,12 @@ std::optional<SimClock::time_point> Earliest(std::optional<SimClock::time_point>
 ModuleSimulator::ModuleSimulator(Options options)
     : m_processingDelay(options.processingDelay)
     , m_onCommand(std::move(options.onCommand))
+    , m_onDropped(std::move(options.onDropped))
     , m_air(options.air)
     , m_strictUart(options.strictUart)
     , m_config(options.config)
     , m_faults(std::move(options.faults))
+    , m_toAir(options.air != nullptr ? options.air->options().bufferSize : 0)
 {
 }
 
@@ -70,6 +75,10 @@ bool ModuleSimulator::start()
     m_transmitter.clear();
     m_lineInFreeAt = {};
     m_cutter = {};
+    m_toAir.clear();
+    m_droppedFromUart = 0;
+    m_droppedFromAir = 0;
+    m_droppedToldAt = {};
     {
         const std::lock_guard lock(m_heardMutex);
         m_heard.clear();
@@ -91,6 +100,7 @@ void ModuleSimulator::stop()
     m_wakePipe.wake();
     m_thread.join();
     m_pty.close();
+    tellDropped(SimClock::now(), true);
 }
 
 std::string ModuleSimulator::devicePath() const
@@ -147,17 +157,20 @@ void ModuleSimulator::run()
         const bool streaming = faults().stream;
         const SimClock::duration byteTime = CurrentByteTime(masterFd);
         const SimClock::time_point now = SimClock::now();
-        takeHeard();
+        takeHeard(now);
         passOn(m_gatherer.takeStalled(now));
         sendOnAir(m_cutter.takeQuiet(now));
         for (const ReplySent& reply : m_transmitter.sendDue(masterFd, now, byteTime, streaming))
             m_activity.addReply(reply);
+        tellDropped(now, false);
 
-        // Sleep until the next byte is due, a frame would stall or a packet is complete,
-        // unless the program sends something or we are woken.
+        // Sleep until the next byte is due, a frame would stall, a packet is complete or
+        // comes in from the air, or dropped bytes are to be told, unless the program sends
+        // something or we are woken.
         const std::optional<SimClock::time_point> wakeAt
-            = Earliest(Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline()),
-                       m_cutter.quietDeadline());
+            = Earliest(Earliest(Earliest(m_transmitter.nextHandover(streaming, byteTime), m_gatherer.stallDeadline()),
+                                Earliest(m_cutter.quietDeadline(), heardDeadline())),
+                       droppedDeadline());
         timespec timeout{};
         if (wakeAt)
             timeout = ToTimespec(*wakeAt - SimClock::now());
@@ -221,6 +234,10 @@ void ModuleSimulator::passOn(std::vector<LineByte> data)
         return;
     const SimClock::duration pause = CurrentByteTime(m_pty.masterFd()) * m_air->options().pauseBytes;
     for (const LineByte& byte : data) {
+        if (!m_toAir.take(byte.in)) {
+            ++m_droppedFromUart;
+            continue;
+        }
         for (AirPacket& packet : m_cutter.add(byte, m_air->options().packetSize, pause))
             sendOnAir(std::move(packet));
     }
@@ -229,26 +246,66 @@ void ModuleSimulator::passOn(std::vector<LineByte> data)
 void ModuleSimulator::sendOnAir(std::optional<AirPacket> packet)
 {
     if (packet && m_air != nullptr)
-        m_air->send(*this, packet->bytes, packet->readyAt);
+        m_toAir.release(packet->bytes.size(), m_air->send(*this, packet->bytes, packet->readyAt));
 }
 
-void ModuleSimulator::takeHeard()
+void ModuleSimulator::takeHeard(SimClock::time_point now)
 {
     std::vector<AirPacket> heard;
     {
         const std::lock_guard lock(m_heardMutex);
-        heard.swap(m_heard);
+        // Packets on their way wait for their time: until then they take no room.
+        const auto arrived = std::stable_partition(m_heard.begin(), m_heard.end(),
+                                                   [now](const AirPacket& packet) { return packet.readyAt > now; });
+        heard.assign(std::make_move_iterator(arrived), std::make_move_iterator(m_heard.end()));
+        m_heard.erase(arrived, m_heard.end());
     }
     if (heard.empty() || faults().silent)
         return;
     const UartMatch match = uartMatch();
+    const std::size_t capacity = m_air->options().bufferSize;
     for (AirPacket& packet : heard) {
         if (match == UartMatch::Lost)
             continue;
         if (match == UartMatch::Garbled)
             std::transform(packet.bytes.begin(), packet.bytes.end(), packet.bytes.begin(), Garbled);
+        const std::size_t room = capacity - std::min(capacity, m_transmitter.pendingBytes());
+        if (packet.bytes.size() > room) {
+            m_droppedFromAir += packet.bytes.size() - room;
+            packet.bytes.resize(room);
+        }
         m_transmitter.queue(std::move(packet.bytes), packet.readyAt, {}, false);
     }
+}
+
+std::optional<SimClock::time_point> ModuleSimulator::heardDeadline()
+{
+    const std::lock_guard lock(m_heardMutex);
+    const auto first = std::min_element(m_heard.begin(), m_heard.end(),
+                                        [](const AirPacket& a, const AirPacket& b) { return a.readyAt < b.readyAt; });
+    return first != m_heard.end() ? std::optional(first->readyAt) : std::nullopt;
+}
+
+void ModuleSimulator::tellDropped(SimClock::time_point now, bool stopping)
+{
+    if (m_droppedFromUart + m_droppedFromAir == 0 || (!stopping && now < *droppedDeadline()))
+        return;
+    for (const Dropped dropped : {Dropped{Dropped::From::Uart, std::exchange(m_droppedFromUart, 0)},
+                                  Dropped{Dropped::From::Air, std::exchange(m_droppedFromAir, 0)}}) {
+        if (dropped.bytes == 0)
+            continue;
+        m_activity.addDropped(dropped);
+        if (m_onDropped)
+            m_onDropped(dropped);
+    }
+    m_droppedToldAt = now;
+}
+
+std::optional<SimClock::time_point> ModuleSimulator::droppedDeadline() const
+{
+    if (m_droppedFromUart + m_droppedFromAir == 0)
+        return std::nullopt;
+    return m_droppedToldAt + kDroppedTellingInterval;
 }
 
 void ModuleSimulator::echo(const std::vector<LineByte>& data)

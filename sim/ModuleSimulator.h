@@ -6,6 +6,7 @@
 #include "sim/Faults.h"
 #include "sim/FrameGatherer.h"
 #include "sim/LineTransmitter.h"
+#include "sim/ModuleBuffer.h"
 #include "sim/ModuleReply.h"
 #include "sim/PacketCutter.h"
 #include "sim/PseudoTerminal.h"
@@ -29,6 +30,9 @@ struct Options {
     Faults faults = {};
     // Told of each command the module acts on, on the simulator's thread.
     std::function<void(const Command&)> onCommand = {};
+    // Told of the bytes the module dropped because its buffer was full, at most once a
+    // second while it drops, and when it stops; on the simulator's thread or the stopping one.
+    std::function<void(const Dropped&)> onDropped = {};
     // The air the module shares with others; none, or none but itself there, and it echoes.
     Air* air = nullptr;
     // The UART speaks only the module's configured settings: data on a line set otherwise
@@ -39,7 +43,8 @@ struct Options {
 // A radio module on a pseudo-terminal. It answers the read and write commands, and paces
 // its bytes at the line settings the program has put on the port. Everything else it
 // echoes as a looped-back radio link would, or, on an air shared with other modules, sends
-// over the air in packets. Its own thread does the work from start() to stop();
+// over the air in packets, holding what waits for the air, and what waits for its UART, in
+// buffers of the air's buffer size. Its own thread does the work from start() to stop();
 // configuration and faults may be changed from any thread meanwhile.
 class ModuleSimulator : public AirMember {
 public:
@@ -73,14 +78,21 @@ private:
     void passOn(std::vector<LineByte> data);
     void echo(const std::vector<LineByte>& data);
     void sendOnAir(std::optional<AirPacket> packet);
-    // What the air brought since last time, queued for the line.
-    void takeHeard();
+    // What the air has brought by now, queued for the line as far as the buffer holds it.
+    void takeHeard(SimClock::time_point now);
+    // When the next packet from the air is in; none when none is on its way.
+    std::optional<SimClock::time_point> heardDeadline();
+    // Tells of the bytes dropped since last told, when a second has passed since then or
+    // the module stops; when that will be, while some are untold.
+    void tellDropped(SimClock::time_point now, bool stopping);
+    std::optional<SimClock::time_point> droppedDeadline() const;
     // How the program's line fits the module's UART, when the UART is strict.
     UartMatch uartMatch() const;
     void answer(const ReceivedCommand& received);
 
     const std::chrono::milliseconds m_processingDelay;
     const std::function<void(const Command&)> m_onCommand;
+    const std::function<void(const Dropped&)> m_onDropped;
     Air* const m_air;
     const bool m_strictUart;
 
@@ -99,6 +111,10 @@ private:
     LineTransmitter m_transmitter;
     SimClock::time_point m_lineInFreeAt; // when the last byte from the program was in
     PacketCutter m_cutter;
+    ModuleBuffer m_toAir;
+    std::size_t m_droppedFromUart = 0; // since last told
+    std::size_t m_droppedFromAir = 0;
+    SimClock::time_point m_droppedToldAt;
 
     std::mutex m_heardMutex;
     std::vector<AirPacket> m_heard; // packets from the air, stamped with their arrival

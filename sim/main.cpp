@@ -60,14 +60,18 @@ int main(int argc, char* argv[])
         sim::Options options = commandLine.options;
         options.config = request.config.value_or(options.config);
         options.air = links.size() > 1 ? &air : nullptr;
+        // With more than one module, each line names its port.
+        const std::string prefix = links.size() > 1 ? request.name + ": " : "";
         if (commandLine.verbose) {
-            // With more than one module, each line names its port.
-            const std::string prefix = links.size() > 1 ? request.name + ": " : "";
             options.onCommand = [&output, prefix](const sim::Command& command) {
                 const std::lock_guard lock(output);
                 std::cout << prefix << sim::CommandText(command) << std::endl;
             };
         }
+        options.onDropped = [&output, prefix](const sim::Dropped& dropped) {
+            const std::lock_guard lock(output);
+            std::cout << prefix << sim::DroppedText(dropped) << std::endl;
+        };
         LinkedModule& module = modules.emplace_back(LinkedModule{std::make_unique<sim::ModuleSimulator>(options), {}});
         if (!module.simulator->start()) {
             std::cerr << "tavrin-sim: cannot open a pseudo-terminal: " << module.simulator->startError().message()

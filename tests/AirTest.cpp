@@ -1,12 +1,15 @@
 // Modules on a shared air: the air itself with modules of its own, the packets the UART's
-// pauses cut, and simulated modules on real pseudo-terminals talking to each other.
+// pauses cut, the module's buffers, and simulated modules on real pseudo-terminals talking
+// to each other.
 #include "sim/Air.h"
+#include "sim/ModuleBuffer.h"
 #include "sim/ModuleSimulator.h"
 #include "sim/PacketCutter.h"
 #include "tests/support/SlaveTerminal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -84,6 +87,35 @@ TEST(AirTest, APacketArrivesAfterItsAirTimeAndTheLatencyAndWaitsForTheChannel)
     EXPECT_EQ(b.heard[1].readyAt, start + 35ms);
     ASSERT_EQ(d.heard.size(), 1u);
     EXPECT_EQ(d.heard[0].readyAt, start + 16ms);
+}
+
+TEST(AirTest, TellsTheSenderWhenItsPacketIsOffTheAir)
+{
+    sim::AirOptions options;
+    options.airRate = 8000; // a byte a millisecond
+    sim::Air air(options);
+    Listener a(kChannel110), b(kChannel110);
+    air.join(a);
+    air.join(b);
+    const sim::SimClock::time_point start{};
+    EXPECT_EQ(air.send(a, Bytes(20, 'x'), start), start + 20ms);
+    EXPECT_EQ(air.send(b, Bytes(5, 'y'), start + 1ms), start + 25ms) << "after the channel is free";
+}
+
+TEST(ModuleBufferTest, HoldsUpToItsCapacityUntilTheAirHasCarriedTheBytes)
+{
+    const sim::SimClock::time_point start{};
+    sim::ModuleBuffer buffer(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(buffer.take(start)) << i;
+    EXPECT_FALSE(buffer.take(start)) << "full";
+    buffer.release(2, start + 10ms);
+    EXPECT_FALSE(buffer.take(start + 9ms)) << "still on the air";
+    EXPECT_TRUE(buffer.take(start + 10ms));
+    EXPECT_TRUE(buffer.take(start + 10ms));
+    EXPECT_FALSE(buffer.take(start + 11ms));
+    buffer.clear();
+    EXPECT_TRUE(buffer.take(start));
 }
 
 struct DrawCase {
@@ -284,6 +316,128 @@ TEST(SharedAirEchoTest, EchoesToo)
     portA.send(Text("both"));
     EXPECT_EQ(portA.receive(4, 2s), Text("both"));
     EXPECT_EQ(portB.receive(4, 2s), Text("both"));
+}
+
+// Whether the bytes of part are in whole in the same order: what a buffer dropped leaves
+// the rest as it came.
+bool InOrderWithin(const Bytes& part, const Bytes& whole)
+{
+    auto at = whole.begin();
+    for (const std::uint8_t byte : part) {
+        at = std::find(at, whole.end(), byte);
+        if (at == whole.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Two modules with small buffers on one air, and what each told of what it dropped.
+class ModuleBufferOnAirTest : public testing::Test {
+protected:
+    void start(sim::AirOptions options)
+    {
+        options.bufferSize = kBuffer;
+        options.packetSize = 16; // four packets fill the buffer
+        air = std::make_unique<sim::Air>(options);
+        for (int i = 0; i < 2; ++i) {
+            sim::Options moduleOptions;
+            moduleOptions.air = air.get();
+            moduleOptions.onDropped = [this](const sim::Dropped& dropped) {
+                const std::lock_guard lock(toldMutex);
+                told.push_back(dropped);
+            };
+            modules.push_back(std::make_unique<sim::ModuleSimulator>(moduleOptions));
+            ASSERT_TRUE(modules.back()->start());
+            ports.push_back(std::make_unique<SlaveTerminal>(modules.back()->devicePath()));
+        }
+    }
+    // The bytes a module dropped, as it told of them, from that side.
+    static std::size_t Sum(const std::vector<sim::Dropped>& dropped, sim::Dropped::From from)
+    {
+        std::size_t sum = 0;
+        for (const sim::Dropped& d : dropped)
+            sum += d.from == from ? d.bytes : 0;
+        return sum;
+    }
+
+    static constexpr std::size_t kBuffer = 64;
+    std::unique_ptr<sim::Air> air;
+    std::deque<std::unique_ptr<sim::ModuleSimulator>> modules;
+    std::deque<std::unique_ptr<SlaveTerminal>> ports;
+    std::mutex toldMutex;
+    std::vector<sim::Dropped> told;
+};
+
+Bytes Counting(std::size_t count)
+{
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    return bytes;
+}
+
+// Data that comes faster than one side carries it on: which module drops it, and where.
+struct OverflowCase {
+    const char* name;
+    std::size_t airRate;
+    std::chrono::milliseconds latency;
+    speed_t receivingLine;
+    std::size_t count;
+    sim::Dropped::From from; // the sending module's UART side, or the receiving one's air side
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ModuleBufferOverflowTest : public ModuleBufferOnAirTest, public testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(ModuleBufferOverflowTest, WhatOverflowsIsDroppedAndToldAndTheRestComesInOrder)
+{
+    const OverflowCase& c = GetParam();
+    sim::AirOptions options;
+    options.airRate = c.airRate;
+    options.latency = c.latency;
+    start(options);
+    ports[0]->setSpeed(B115200);
+    ports[1]->setSpeed(c.receivingLine);
+    const Bytes sent = Counting(c.count);
+    ports[0]->send(sent);
+
+    const Bytes received = ports[1]->receiveUntilQuiet(500ms);
+    const std::size_t dropping = c.from == sim::Dropped::From::Uart ? 0 : 1;
+    modules[dropping]->stop();
+    const std::size_t dropped = Sum(modules[dropping]->activity().dropped(), c.from);
+    EXPECT_EQ(received.size() + dropped, sent.size());
+    EXPECT_GE(received.size(), kBuffer) << "the buffer's worth gets through";
+    EXPECT_LT(received.size(), sent.size() / 2);
+    EXPECT_TRUE(InOrderWithin(received, sent));
+    EXPECT_TRUE(modules[1 - dropping]->activity().dropped().empty());
+    const std::lock_guard lock(toldMutex);
+    EXPECT_EQ(Sum(told, c.from), dropped) << "every dropped byte is told of";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, ModuleBufferOverflowTest,
+    testing::Values(
+        // 1000 bytes in at 115200 baud take 87 ms; the air carries 1000 bytes a second.
+        OverflowCase{"TheUartBringsMoreThanTheAirCarries", 8000, 10ms, B115200, 1000, sim::Dropped::From::Uart},
+        // A quick air brings 300 bytes at once; a UART at 1200 baud sends 120 a second.
+        OverflowCase{"TheAirBringsMoreThanTheUartSendsOn", 500000, 1ms, B1200, 300, sim::Dropped::From::Air}),
+    [](const testing::TestParamInfo<OverflowCase>& tested) { return tested.param.name; });
+
+TEST_F(ModuleBufferOnAirTest, WhatTheAirCarriesDropsNothing)
+{
+    sim::AirOptions options;
+    options.airRate = 19200;
+    start(options);
+    const Bytes sent = Counting(300); // at 9600 baud, half the air's rate
+    ports[0]->send(sent);
+    EXPECT_EQ(ports[1]->receive(sent.size(), 5s), sent);
+    EXPECT_TRUE(modules[0]->activity().dropped().empty());
+    EXPECT_TRUE(modules[1]->activity().dropped().empty());
 }
 
 // The program's line against the sending module's UART when that UART is strict; the

@@ -26,6 +26,7 @@ TEST(TavrinSimCommandLineTest, DefaultsToAModuleThatBehaves)
     EXPECT_TRUE(commandLine.links.empty());
     EXPECT_EQ(commandLine.options.config, (ModuleConfig{0x04, 0x6E, 0x00, 0x04, 0x08, 0x00, 0x01}));
     EXPECT_EQ(commandLine.options.processingDelay, 3ms);
+    EXPECT_EQ(commandLine.air.bufferSize, 512u);
     const sim::Faults& faults = commandLine.options.faults;
     EXPECT_FALSE(faults.silent || faults.cutReplyTo || faults.replyLeadByte || faults.ackThirdByte || faults.ackTwoBytes
                  || faults.errorReply || !faults.extraBytes.empty() || faults.replyGap != 0ms || faults.forgetWrites
@@ -91,12 +92,12 @@ TEST(TavrinSimCommandLineTest, TakesALinkNameInAnyLetterCase)
 TEST(TavrinSimCommandLineTest, TakesEachLinkWithItsOwnConfigurationAndTheAirOptions)
 {
     const sim::CommandLine commandLine
-        = sim::ParseCommandLine({"--link",   "com1",           "--link", "COM2=046f0004080001",
-                                 "--config", "08C80004080001", "--echo", "--packet-size",
-                                 "32",       "--pause",        "5",      "--air-rate",
-                                 "19200",    "--latency",      "0",      "--loss",
-                                 "2.5",      "--corrupt",      "100",    "--seed",
-                                 "42",       "--strict-uart"});
+        = sim::ParseCommandLine({"--link",   "com1",           "--link",   "COM2=046f0004080001",
+                                 "--config", "08C80004080001", "--echo",   "--packet-size",
+                                 "32",       "--pause",        "5",        "--air-rate",
+                                 "19200",    "--latency",      "0",        "--loss",
+                                 "2.5",      "--corrupt",      "100",      "--seed",
+                                 "42",       "--strict-uart",  "--buffer", "100"});
     ASSERT_EQ(commandLine.error, "");
     ASSERT_EQ(commandLine.links.size(), 2u);
     EXPECT_EQ(commandLine.links[0].name, "COM1");
@@ -114,6 +115,7 @@ TEST(TavrinSimCommandLineTest, TakesEachLinkWithItsOwnConfigurationAndTheAirOpti
     EXPECT_EQ(air.lossPercent, 2.5);
     EXPECT_EQ(air.corruptPercent, 100);
     EXPECT_EQ(air.seed, 42u);
+    EXPECT_EQ(air.bufferSize, 100u);
 }
 
 TEST(TavrinSimCommandLineTest, TakesTheShortFormOfHelpAndAVersionOption)
@@ -165,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"LinkWithAnEmptyConfig", {"--link", "COM1="}, "COM1="},
                     BadArguments{"PacketSizeZero", {"--packet-size", "0"}, "--packet-size"},
                     BadArguments{"AirRateZero", {"--air-rate", "0"}, "--air-rate"},
+                    BadArguments{"BufferZero", {"--buffer", "0"}, "--buffer"},
                     BadArguments{"LossOver100", {"--loss", "100.5"}, "100.5"},
                     BadArguments{"LossNegative", {"--loss", "-1"}, "--loss"},
                     BadArguments{"CorruptNotANumber", {"--corrupt", "5%"}, "5%"}),
@@ -174,11 +177,12 @@ TEST(TavrinSimProgramTest, HelpListsEveryOption)
 {
     ChildProcess program(TAVRIN_SIM_PATH, {"--help"});
     EXPECT_EQ(program.waitForExit(10s), 0);
-    for (const char* option : {"--link",      "--config",         "--delay",         "--silent",      "--cut",
-                               "--lead-byte", "--ack-third-byte", "--ack-two-bytes", "--error-reply", "--extra",
-                               "--gap",       "--forget-writes",  "--stream",        "--verbose",     "-h, --help",
-                               "--version",   "--echo",           "--packet-size",   "--pause",       "--air-rate",
-                               "--latency",   "--loss",           "--corrupt",       "--seed",        "--strict-uart"})
+    for (const char* option :
+         {"--link",           "--config",        "--delay",       "--silent",  "--cut",     "--lead-byte",
+          "--ack-third-byte", "--ack-two-bytes", "--error-reply", "--extra",   "--gap",     "--forget-writes",
+          "--stream",         "--verbose",       "-h, --help",    "--version", "--echo",    "--packet-size",
+          "--pause",          "--air-rate",      "--latency",     "--loss",    "--corrupt", "--seed",
+          "--strict-uart",    "--buffer"})
         EXPECT_NE(program.standardOutput().find(option), std::string::npos) << option;
 
     ChildProcess shortForm(TAVRIN_SIM_PATH, {"-h"});
@@ -264,6 +268,39 @@ TEST(TavrinSimLinkTest, ModulesLinkedTogetherShareAnAir)
     program.sendSignal(SIGTERM);
     EXPECT_EQ(program.waitForExit(10s), 0);
     EXPECT_TRUE(fs::is_empty(configHome.portsFolder())) << "no link or lock is left";
+}
+
+// Each line that tells of dropped bytes, as a module prints it, adds its count up.
+std::size_t DroppedTold(const std::string& output, const std::string& line)
+{
+    std::size_t sum = 0;
+    const std::string head = line + "dropped ";
+    for (std::size_t at = output.find(head); at != std::string::npos; at = output.find(head, at + 1))
+        sum += std::stoul(output.substr(at + head.size()));
+    return sum;
+}
+
+TEST(TavrinSimLinkTest, AModuleWhoseBufferOverflowsSaysHowMuchItDropped)
+{
+    const ScopedConfigHome configHome;
+    ChildProcess program(TAVRIN_SIM_PATH, {"--link", "COM1", "--link", "COM2", "--buffer", "16", "--air-rate", "1200"});
+    for (int i = 0; i < 2; ++i) {
+        DeviceOf(program);
+        program.readLine(5s);
+    }
+    SlaveTerminal com1((configHome.portsFolder() / "COM1").string(), B115200);
+    SlaveTerminal com2((configHome.portsFolder() / "COM2").string(), B115200);
+    const Bytes sent(200, 'x');
+    com1.send(sent);
+    const std::size_t received = com2.receiveUntilQuiet(500ms).size();
+
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    const std::string output = program.standardOutput();
+    EXPECT_NE(output.find("COM1: dropped "), std::string::npos) << output;
+    EXPECT_NE(output.find(" bytes from the UART: the buffer was full\n"), std::string::npos) << output;
+    EXPECT_EQ(DroppedTold(output, "COM1: ") + received, sent.size()) << output;
+    EXPECT_EQ(output.find("COM2: dropped"), std::string::npos) << output;
 }
 
 class TavrinSimSignalTest : public testing::TestWithParam<int> {};

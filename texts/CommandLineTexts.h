@@ -163,6 +163,12 @@ inline constexpr Text kUsageLabel{"用法：", "Usage: "};
 inline constexpr Text kPortsParagraph{"PORT 为 COM1 到 COM12（不分大小写），或 /dev 下的设备路径。多个串口同时进行。\n",
                                       "PORT is COM1 to COM12, in any letter case, or a device path under /dev. Several "
                                       "ports\nare worked on at the same time.\n"};
+inline constexpr Text kLinkPortsParagraph{
+    "PORT 为 COM1 到 COM12（不分大小写），/dev 下的设备路径，或网络串口 rfc2217://主机:端口（IPv6\n"
+    "地址放在方括号中）。两个串口同时进行。\n",
+    "PORT is COM1 to COM12, in any letter case, a device path under /dev, or a port on the\n"
+    "network, rfc2217://HOST:PORT (an IPv6 address in brackets). Both ports are worked on\n"
+    "at once.\n"};
 inline constexpr Text kProgramSummary{
     "读写串口上无线数传模块的配置，可同时处理多个串口。\n",
     "Reads and writes the configuration of radio modules on serial ports, many ports at once.\n"};
@@ -178,6 +184,8 @@ inline constexpr Text kExitStatusHeading{"退出状态：\n", "Exit status:\n"};
 // The link test: its arguments, the modules' whereabouts, its figures and its verdict.
 inline constexpr Text kTakesTwoPorts{"%1 需要两个串口", "%1 takes two ports"};
 inline constexpr Text kOutOfRange{"“%1”超出范围；可用：%2 到 %3", "“%1” is out of range; allowed: %2 to %3"};
+inline constexpr Text kNotAWholeNumber{"“%1”不是整数；可用：%2 到 %3", "“%1” is not a whole number; allowed: %2 to %3"};
+inline constexpr Text kNotANumber{"“%1”不是数字；可用：%2 到 %3", "“%1” is not a number; allowed: %2 to %3"};
 inline constexpr Text kWhereabouts{"%1（%2，信道 %3）", "%1 (%2, channel %3)"};
 inline constexpr Text kChannelMismatch{
     "%1 的模块在 %2，%3 的模块在 %4：两者互相收不到",
@@ -188,14 +196,47 @@ inline constexpr Text kSendingAnyway{"；照样发送。", "; sending anyway."};
 // %6 as %2 of kRefusesConfigurationMode.
 inline constexpr Text kRefusesModuleUart{"%1 不接受其模块的串口设置 %2 %3%4%5%6。",
                                          "%1 does not take its module's UART settings, %2 %3%4%5%6."};
-inline constexpr Text kLinkCounts{
-    "发送 %1，收到 %2，丢失 %3，损坏 %4，重复 %5，乱序 %6（丢包率 %7 %）",
-    "%1 sent, %2 received, %3 lost, %4 corrupted, %5 duplicated, %6 out of order (loss %7 %)"};
+// %3: kLinkInFlight or nothing; %8: one of the loss texts.
+inline constexpr Text kLinkCounts{"发送 %1，收到 %2，%3丢失 %4，损坏 %5，重复 %6，乱序 %7（%8）",
+                                  "%1 sent, %2 received, %3%4 lost, %5 corrupted, %6 duplicated, %7 out of order (%8)"};
+inline constexpr Text kLinkInFlight{"在途 %1，", "%1 in flight, "};
+inline constexpr Text kLinkLoss{"丢包率 %1 %", "loss %1 %"};
+inline constexpr Text kLinkLossOfKnown{"在去向已知的 %2 个包中丢包率 %1 %", "loss %1 % of the %2 whose fate is known"};
+inline constexpr Text kLinkLossNotKnown{"丢包率未知：每个包都还在途中",
+                                        "loss not known: every packet is still in flight"};
 inline constexpr Text kLinkLatency{"\n  延迟：最小 %1 ms，中位 %2 ms，95 % %3 ms，最大 %4 ms",
                                    "\n  latency: min %1 ms, median %2 ms, 95 % %3 ms, max %4 ms"};
 inline constexpr Text kLinkGoodput{"\n  有效吞吐：%1 字节/秒，上限 %2 字节/秒（%3 %）",
                                    "\n  goodput: %1 bytes/s of %2 bytes/s (%3 %)"};
+inline constexpr Text kLinkGoodputShared{
+    "\n  有效吞吐：%1 字节/秒（最多 %2 字节/秒；空中由两个方向共用：见两个方向合计）",
+    "\n  goodput: %1 bytes/s (at most %2 bytes/s; the air is shared: see both directions)"};
+// When the goodput is more than the ceiling: %1 the goodput, %2 the ceiling.
+inline constexpr Text kLinkGoodputBeyond{
+    "\n  有效吞吐：%1 字节/秒，超过串口设置和 --air-rate 所定的上限 %2 字节/秒：--air-rate 是否给低了？",
+    "\n  goodput: %1 bytes/s, more than the ceiling of %2 bytes/s the UARTs and --air-rate set: is --air-rate too "
+    "low?"};
+inline constexpr Text kLinkBothDirectionsBeyond{
+    "两个方向合计：有效吞吐 %1 字节/秒，超过 --air-rate 所定的空中上限 %2 字节/秒：--air-rate 是否给低了？\n",
+    "both directions: goodput %1 bytes/s, more than the air's %2 bytes/s that --air-rate sets: is --air-rate too "
+    "low?\n"};
+inline constexpr Text kLinkBothDirections{"两个方向合计：有效吞吐 %1 字节/秒\n",
+                                          "both directions: goodput %1 bytes/s\n"};
+inline constexpr Text kLinkBothDirectionsOfAir{"两个方向合计：有效吞吐 %1 字节/秒，空中上限 %2 字节/秒（%3 %）\n",
+                                               "both directions: goodput %1 bytes/s of the air's %2 bytes/s (%3 %)\n"};
 inline constexpr Text kLinkProgress{"%1 已发 %2/%3，收到 %4，损坏 %5", "%1 %2/%3 sent, %4 received, %5 corrupted"};
 inline constexpr Text kLinkInterrupted{"被中断；以上是到此为止的结果。", "interrupted; the figures so far."};
 inline constexpr Text kLossWithin{"丢包率 %1 %，不超过允许的 %2 %。", "loss %1 %, within the %2 % allowed."};
+inline constexpr Text kLinkTestStep{"链路测试", "the link test"};
+// Before sending: %1 → %2 more than its ceiling, or the two directions more than the air,
+// each followed by kOverflowsBuffers.
+inline constexpr Text kOffersMoreThanTheLink{"%1 → %2 每秒提供 %3 字节，多于链路能承载的 %4 字节/秒",
+                                             "%1 → %2 offers %3 bytes/s, more than the %4 bytes/s the link carries"};
+inline constexpr Text kOffersMoreThanTheAir{"两个方向合计每秒提供 %1 字节，多于空中能承载的 %2 字节/秒",
+                                            "the two directions together offer %1 bytes/s, more than the %2 bytes/s "
+                                            "the air carries"};
+inline constexpr Text kOverflowsBuffers{
+    "：数据在模块中排队，模块的缓冲区满后丢弃溢出的部分；不给 --interval 时，link 的发送不超过链路的承载能力。",
+    ": packets queue in the modules, whose buffers drop what overflows; without --interval, link sends no faster "
+    "than the link carries."};
 inline constexpr Text kLossBeyond{"丢包率 %1 %，超过允许的 %2 %。", "loss %1 %, more than the %2 % allowed."};

@@ -13,12 +13,12 @@ QJsonValue OptionalConfigJson(const std::optional<ModuleConfig>& config)
     return config ? QJsonValue(ConfigJson(*config)) : QJsonValue(QJsonValue::Null);
 }
 
+} // namespace
+
 QJsonValue OptionalCode(const char* code)
 {
     return code ? QJsonValue(QLatin1String(code)) : QJsonValue();
 }
-
-} // namespace
 
 QByteArray JsonLine(const QJsonObject& object)
 {

@@ -9,6 +9,8 @@
 
 // An object as a line of JSON Lines: compact, ending in a line break.
 QByteArray JsonLine(const QJsonObject& object);
+// A code as a JSON string; null for none.
+QJsonValue OptionalCode(const char* code);
 
 // The configuration as scripts read it: band, channel, mhz, type, baud, dataBits, parity,
 // stopBits and the 14-digit text. A code that stands for nothing, and the frequency of a

@@ -6,16 +6,26 @@
 #include "link/LinkPacket.h"
 #include "texts/CommandLineTexts.h"
 
+#include <QRegularExpression>
+
 namespace {
 
-// A number from lowest to highest, whole unless decimals are allowed.
+// A whole number, or one with decimals when they are allowed, from lowest to highest; the
+// limits are whole and are shown in full.
 double NumberIn(const QString& option, const QString& text, double lowest, double highest, bool decimals,
                 Language language)
 {
+    static const QRegularExpression kWhole(QStringLiteral("^[+-]?[0-9]+$"));
     bool number = false;
-    const double value = decimals ? text.toDouble(&number) : text.toInt(&number);
-    if (!number || !(value >= lowest && value <= highest))
-        FailAt(Dashed(option), kOutOfRange.in(language).arg(Shown(text)).arg(lowest).arg(highest), language);
+    const double value = text.toDouble(&number);
+    const QString allowed[]{QString::number(static_cast<qint64>(lowest)),
+                            QString::number(static_cast<qint64>(highest))};
+    if (!decimals && !kWhole.match(text).hasMatch())
+        FailAt(Dashed(option), kNotAWholeNumber.in(language).arg(Shown(text), allowed[0], allowed[1]), language);
+    if (!number)
+        FailAt(Dashed(option), kNotANumber.in(language).arg(Shown(text), allowed[0], allowed[1]), language);
+    if (!(value >= lowest && value <= highest))
+        FailAt(Dashed(option), kOutOfRange.in(language).arg(Shown(text), allowed[0], allowed[1]), language);
     return value;
 }
 

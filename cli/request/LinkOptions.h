@@ -14,7 +14,7 @@
 struct LinkOptions {
     int count = 100;
     std::size_t size = 32;                 // bytes of a packet, sequence and checksum included
-    std::chrono::milliseconds interval{0}; // from one packet's start to the next; 0: as fast as the line allows
+    std::chrono::milliseconds interval{0}; // from one packet's start to the next; 0: as fast as the link carries
     bool both = false;
     bool force = false;    // send even when the modules are on different channels
     double maxLoss = 0;    // percent
@@ -22,5 +22,5 @@ struct LinkOptions {
 };
 
 // The link options given, checked: the value of an option by its name, none when not
-// given. Throws a UsageError for a value out of range.
+// given. Throws a UsageError for a value that is no number of its kind, or out of range.
 LinkOptions LinkOptionsFrom(const std::function<std::optional<QString>(const QString&)>& given, Language language);

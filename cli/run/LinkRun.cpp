@@ -18,11 +18,22 @@ using linktest::Clock;
 // The longest a thread waits for a byte before it looks again at what else there is to do.
 constexpr auto kLongestWait = 20ms;
 
+LineSettings UartOf(const PortResult& end)
+{
+    return ModuleUartSettings(end.config.value_or(ModuleConfig{}));
+}
+
+// The time a packet takes on the line at those bytes per second.
+Clock::duration PacketTime(std::size_t size, double bytesPerSecond)
+{
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(size) / bytesPerSecond));
+}
+
 // What the two ends share while the test runs.
 struct SharedRun {
-    SharedRun(const LinkEnds& ends, const LinkOptions& options)
-        : directions{linktest::DirectionStatistics(options.size, DirectionLimit(ends[0], ends[1], options)),
-                     linktest::DirectionStatistics(options.size, DirectionLimit(ends[1], ends[0], options))}
+    explicit SharedRun(const LinkOptions& options)
+        : directions{linktest::DirectionStatistics(options.size), linktest::DirectionStatistics(options.size)}
     {
     }
 
@@ -34,15 +45,19 @@ struct SharedRun {
     std::latch finished{2};
     // An end could not start, or went away: the test stops.
     std::atomic<bool> failed = false;
+    std::array<std::atomic<bool>, 2> wentAway{};
+    // When the test was cut short, by an interruption or an end that failed; the epoch until then.
+    std::atomic<Clock::time_point> stoppedAt{};
 };
 
 // One end of the test, on its own thread: its port is made, used and closed there.
 class LinkEnd {
 public:
-    LinkEnd(int index, PortResult& end, const LinkOptions& options, std::chrono::milliseconds quietLimit,
-            const std::atomic<bool>& interrupted, SharedRun& shared)
+    LinkEnd(int index, PortResult& end, Clock::duration period, const LinkOptions& options,
+            std::chrono::milliseconds quietLimit, const std::atomic<bool>& interrupted, SharedRun& shared)
         : m_index(index)
         , m_end(end)
+        , m_period(period)
         , m_options(options)
         , m_quietLimit(quietLimit)
         , m_interrupted(interrupted)
@@ -57,7 +72,7 @@ public:
         const std::unique_ptr<Port> port = MakePort(location);
         m_end.opened = port->open(location);
         m_end.device = m_end.opened.device;
-        const LineSettings settings = ModuleUartSettings(m_end.config.value_or(ModuleConfig{}));
+        const LineSettings settings = UartOf(m_end);
         if (!m_end.opened) {
             m_end.outcome = OpenOutcome(m_end.opened.failure);
         } else if (const LineSettingsResult applied = port->applyLineSettings(settings); !applied) {
@@ -74,6 +89,7 @@ public:
             exchange(*port, settings);
         if (m_end.ok() && port->hungUp()) {
             m_end.outcome = QFileInfo::exists(m_end.device) ? Outcome::Io : Outcome::Absent;
+            m_shared.wentAway[static_cast<std::size_t>(m_index)] = true;
             m_shared.failed = true;
         }
         // The port stays open until the other end is done, so that nothing sent is cut off.
@@ -88,9 +104,7 @@ private:
 
     void exchange(Port& port, const LineSettings& settings)
     {
-        const auto lineTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            static_cast<double>(m_options.size) / linktest::LineBytesPerSecond(settings)));
-        const Clock::duration period = std::max<Clock::duration>(m_options.interval, lineTime);
+        const Clock::duration lineTime = PacketTime(m_options.size, linktest::LineBytesPerSecond(settings));
         int next = sends() ? 0 : m_options.count;
         Clock::time_point nextAt = Clock::now();
         Clock::time_point lastHeard = nextAt;
@@ -98,7 +112,7 @@ private:
             Clock::time_point now = Clock::now();
             if (next < m_options.count && now >= nextAt) {
                 send(port, next++, now);
-                nextAt = std::max(nextAt + period, now);
+                nextAt = std::max(nextAt + m_period, now);
                 if (next == m_options.count)
                     m_shared.lastOut[static_cast<std::size_t>(m_index)] = now + lineTime;
                 continue;
@@ -115,6 +129,9 @@ private:
             if (receives())
                 take(first, rest, lastHeard);
         }
+        // Cut short: the first end to see it says when.
+        Clock::time_point unset{};
+        m_shared.stoppedAt.compare_exchange_strong(unset, Clock::now());
     }
 
     void send(Port& port, int sequence, Clock::time_point now)
@@ -157,6 +174,7 @@ private:
 
     const int m_index;
     PortResult& m_end;
+    const Clock::duration m_period;
     const LinkOptions& m_options;
     const std::chrono::milliseconds m_quietLimit;
     const std::atomic<bool>& m_interrupted;
@@ -164,43 +182,73 @@ private:
     linktest::PacketReader m_reader;
 };
 
-std::vector<linktest::DirectionSummary> Summaries(SharedRun& shared, const LinkOptions& options)
+// The figures so far; of a test cut short, with the packets still on their way in flight:
+// those sent within the wait a whole test gives its last packet, the packet's own time on
+// the sending line and the quiet limit.
+std::vector<linktest::DirectionSummary> Summaries(SharedRun& shared, const LinkEnds& ends, const LinkOptions& options,
+                                                  std::chrono::milliseconds quietLimit)
 {
     const std::lock_guard lock(shared.mutex);
-    std::vector<linktest::DirectionSummary> summaries{shared.directions[0].summary()};
-    if (options.both)
-        summaries.push_back(shared.directions[1].summary());
+    const Clock::time_point stoppedAt = shared.stoppedAt;
+    std::vector<linktest::DirectionSummary> summaries;
+    for (std::size_t direction = 0; direction < (options.both ? 2u : 1u); ++direction) {
+        const linktest::DirectionStatistics& statistics = shared.directions[direction];
+        if (stoppedAt == Clock::time_point()) {
+            summaries.push_back(statistics.summary());
+            continue;
+        }
+        const Clock::duration lineTime
+            = PacketTime(options.size, linktest::LineBytesPerSecond(UartOf(ends[direction])));
+        summaries.push_back(statistics.summaryCutShort(stoppedAt, lineTime + quietLimit));
+    }
     return summaries;
+}
+
+// The counts so far, for the progress line: quick to work out under the lock the ends wait for.
+std::vector<linktest::DirectionSummary> CountsSoFar(SharedRun& shared, const LinkOptions& options)
+{
+    const std::lock_guard lock(shared.mutex);
+    std::vector<linktest::DirectionSummary> counts{shared.directions[0].countsSoFar()};
+    if (options.both)
+        counts.push_back(shared.directions[1].countsSoFar());
+    return counts;
 }
 
 } // namespace
 
-double DirectionLimit(const PortResult& from, const PortResult& to, const LinkOptions& options)
+linktest::LinkCeilings CeilingsOf(const LinkEnds& ends, const LinkOptions& options)
 {
-    const LineSettings sender = ModuleUartSettings(from.config.value_or(ModuleConfig{}));
-    const LineSettings receiver = ModuleUartSettings(to.config.value_or(ModuleConfig{}));
-    if (options.airRate <= 0)
-        return linktest::LinkLimit(sender, receiver, std::nullopt);
-    return linktest::LinkLimit(sender, receiver, options.airRate / (options.both ? 2 : 1));
+    return linktest::Ceilings(UartOf(ends[0]), UartOf(ends[1]), options.both,
+                              options.airRate > 0 ? std::optional<double>(options.airRate) : std::nullopt);
 }
 
-std::vector<linktest::DirectionSummary>
-RunLinkTest(LinkEnds& ends, const LinkOptions& options, std::chrono::milliseconds quietLimit,
-            const std::atomic<bool>& interrupted,
-            const std::function<void(const std::vector<linktest::DirectionSummary>&)>& progress)
+Clock::duration SendingPeriod(const PortResult& sender, const LinkEnds& ends, const LinkOptions& options)
 {
-    SharedRun shared(ends, options);
+    const Clock::duration lineTime = PacketTime(options.size, linktest::LineBytesPerSecond(UartOf(sender)));
+    if (options.interval > 0ms)
+        return std::max<Clock::duration>(options.interval, lineTime);
+    return std::max(lineTime, PacketTime(options.size, CeilingsOf(ends, options).paceRate()));
+}
+
+LinkTestResult RunLinkTest(LinkEnds& ends, const LinkOptions& options, std::chrono::milliseconds quietLimit,
+                           const std::atomic<bool>& interrupted,
+                           const std::function<void(const std::vector<linktest::DirectionSummary>&)>& progress)
+{
+    SharedRun shared(options);
+    const std::array<Clock::duration, 2> periods{SendingPeriod(ends[0], ends, options),
+                                                 SendingPeriod(ends[1], ends, options)};
     // Qt's threads, as for the other commands: a serial port wants their event dispatcher.
     std::vector<std::unique_ptr<QThread>> threads;
     for (int index = 0; index < 2; ++index) {
         threads.emplace_back(QThread::create([&, index] {
-            LinkEnd(index, ends[static_cast<std::size_t>(index)], options, quietLimit, interrupted, shared).run();
+            const auto at = static_cast<std::size_t>(index);
+            LinkEnd(index, ends[at], periods[at], options, quietLimit, interrupted, shared).run();
         }));
         threads.back()->start();
     }
     for (const std::unique_ptr<QThread>& thread : threads) {
         while (!thread->wait(QDeadlineTimer(200ms)))
-            progress(Summaries(shared, options));
+            progress(CountsSoFar(shared, options));
     }
-    return Summaries(shared, options);
+    return {Summaries(shared, ends, options, quietLimit), {shared.wentAway[0], shared.wentAway[1]}};
 }
