@@ -20,3 +20,8 @@ QStringList ConsoleDevices(const QString& consolesFile)
     }
     return devices;
 }
+
+bool IsConsoleByGuess(const PortLocation& location, const QStringList& consoles)
+{
+    return location.fromFixedTable && location.exists() && consoles.contains(location.device);
+}

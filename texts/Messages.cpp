@@ -2,6 +2,7 @@
 
 #include "texts/Text.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 QString MessageText(Message message, Language language, const QString& portName)
@@ -48,6 +49,18 @@ QString OpenFailureReason(const OpenResult& opened, Language language)
                     "The host in %1 is not known: check its name, or give its address."}
             .in(language)
             .arg(device);
+    case OpenFailure::SystemConsole: {
+        const QString folder = QFileInfo(opened.portsEntry).path();
+        return Text{"%1 是系统控制台（内核在这里输出消息）：仅凭固定对照表找到它的串口名不会打开它。请在串口文件夹中把"
+                    "这个名称链接到模块所在的串口（把 /dev/ttyUSB0 换成模块的设备；模块就在 %1 上时，换成 %1）：\n"
+                    "mkdir -p %2 && ln -sf /dev/ttyUSB0 %3",
+                    "%1 is the system console, where the kernel writes its messages: a name that leads there only "
+                    "through the fixed table does not open it. Link the name to the module's port in the ports folder "
+                    "(the module's device in place of /dev/ttyUSB0; %1 itself if the module is there):\n"
+                    "mkdir -p %2 && ln -sf /dev/ttyUSB0 %3"}
+            .in(language)
+            .arg(device, folder, opened.portsEntry);
+    }
     case OpenFailure::Other:
     case OpenFailure::None: break;
     }
