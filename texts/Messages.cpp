@@ -104,11 +104,19 @@ QString RefusedSettingsReason(const LineSettings& asked, const LineSettings& hel
     return parts.join(Text{"；", "; "}.in(language));
 }
 
-QString DeviceLostReason(const QString& device, Language language)
+QString DeviceLostReason(const QString& device, const QString& portName, bool awaited, Language language)
 {
-    return Text{"设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。",
-                "The device %1 has gone (unplugged or switched off), so the port is closed. Check the connection, "
-                "then open the port again."}
+    if (!awaited)
+        return Text{"设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。",
+                    "The device %1 has gone (unplugged or switched off), so the port is closed. Check the connection, "
+                    "then open the port again."}
+            .in(language)
+            .arg(device);
+    return Text{"设备 %1 已不在（被拔出或已关闭），串口已关闭。窗口会等待 %2 重新通向该设备，然后自动打开串口。"
+                "要停止等待，请点击“打开”（立即重试一次）或选择其他串口。",
+                "The device %1 has gone (unplugged or switched off), so the port is closed. The window waits for %2 "
+                "to lead to the device again, then opens the port by itself. To stop waiting, click Open (one try, "
+                "at once) or pick another port."}
         .in(language)
-        .arg(device);
+        .arg(device, portName);
 }
