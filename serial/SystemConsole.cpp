@@ -21,7 +21,7 @@ QStringList ConsoleDevices(const QString& consolesFile)
     return devices;
 }
 
-bool IsConsoleByGuess(const PortLocation& location, const QStringList& consoles)
+bool IsConsoleByGuess(const PortLocation& location, const QString& consolesFile)
 {
-    return location.fromFixedTable && location.exists() && consoles.contains(location.device);
+    return location.fromFixedTable && location.exists() && ConsoleDevices(consolesFile).contains(location.device);
 }

@@ -14,4 +14,4 @@ QStringList ConsoleDevices(const QString& consolesFile = QStringLiteral("/proc/c
 // Whether the location leads to one of the consoles only by the fixed table's guess. The
 // user names a console through a link in the ports folder or by its path; a guess of the
 // program's own is never opened, so that nothing goes to the kernel's console by chance.
-bool IsConsoleByGuess(const PortLocation& location, const QStringList& consoles = ConsoleDevices());
+bool IsConsoleByGuess(const PortLocation& location, const QString& consolesFile = QStringLiteral("/proc/consoles"));
