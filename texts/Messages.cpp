@@ -2,7 +2,6 @@
 
 #include "texts/Text.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 QString MessageText(Message message, Language language, const QString& portName)
@@ -50,7 +49,7 @@ QString OpenFailureReason(const OpenResult& opened, Language language)
             .in(language)
             .arg(device);
     case OpenFailure::SystemConsole: {
-        const QString folder = QFileInfo(opened.portsEntry).path();
+        const QString folder = opened.portsEntry.left(opened.portsEntry.lastIndexOf(QLatin1Char('/')));
         return Text{"%1 是系统控制台（内核在这里输出消息）：仅凭固定对照表找到它的串口名不会打开它。请在串口文件夹中把"
                     "这个名称链接到模块所在的串口（把 /dev/ttyUSB0 换成模块的设备；模块就在 %1 上时，换成 %1）：\n"
                     "mkdir -p %2 && ln -sf /dev/ttyUSB0 %3",
