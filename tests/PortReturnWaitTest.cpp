@@ -5,6 +5,7 @@
 // mount namespace.
 #include "serial/PortReturnWait.h"
 #include "sim/PseudoTerminal.h"
+#include "tests/support/LinkRenewal.h"
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/ScopedConfigHome.h"
 
@@ -20,36 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Renewal { RemoveAndMake, MoveOver };
-enum class Seen { AfterTheLoss, BeforeTheLoss };
-
-struct RenewalCase {
-    const char* name;
-    Renewal renewal;
-    Seen seen;
-};
-
-void PrintTo(const RenewalCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class PortReturnWaitTest : public testing::Test {
 protected:
     fs::path entry(const std::string& name) const { return configHome.portsFolder() / name; }
 
-    // Makes the name's entry lead to target, in one of the ways a link is made anew.
+    // Makes the name's entry lead to target.
     void link(const std::string& name, const fs::path& target, Renewal renewal = Renewal::RemoveAndMake)
     {
-        fs::create_directories(configHome.portsFolder());
-        if (renewal == Renewal::MoveOver) {
-            const fs::path made = configHome.portsFolder() / ("." + name + ".new");
-            fs::create_symlink(target, made);
-            fs::rename(made, entry(name));
-            return;
-        }
-        fs::remove(entry(name));
-        fs::create_symlink(target, entry(name));
+        RenewLink(entry(name), target, renewal);
     }
 
     sim::PseudoTerminal& terminal()
@@ -118,13 +97,8 @@ TEST_P(PseudoTerminalReturn, ComesBackThroughItsLinkMadeAnew)
     EXPECT_EQ(back->path, opened.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renewals, PseudoTerminalReturn,
-    testing::Values(RenewalCase{"RemovedAndMadeAfterTheLoss", Renewal::RemoveAndMake, Seen::AfterTheLoss},
-                    RenewalCase{"MovedOverAfterTheLoss", Renewal::MoveOver, Seen::AfterTheLoss},
-                    RenewalCase{"RemovedAndMadeBeforeTheLoss", Renewal::RemoveAndMake, Seen::BeforeTheLoss},
-                    RenewalCase{"MovedOverBeforeTheLoss", Renewal::MoveOver, Seen::BeforeTheLoss}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Renewals, PseudoTerminalReturn, testing::ValuesIn(kRenewalCases),
+                         testing::PrintToStringParamName());
 
 // A terminal's number goes to the next terminal made, anyone's: a terminal at the lost one's
 // path, through the old link, is no sign of the same device. Here the lost terminal itself

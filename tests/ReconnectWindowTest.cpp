@@ -5,18 +5,17 @@
 #include "sim/PseudoTerminal.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/LinkRenewal.h"
 #include "tests/support/PrivateMounts.h"
 
 #include <QApplication>
 
 #include <csignal>
-#include <filesystem>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 bool NoMessageUp()
@@ -131,20 +130,6 @@ TEST_F(ReconnectWindowTest, TavrinSimRestartedOnItsNameBringsTheWindowBackAndNot
     EXPECT_EQ(decoyLine->baudRate, 2400u) << "the fixed table's device was opened and set";
 }
 
-enum class Renewal { RemoveAndMake, MoveOver };
-enum class Seen { AfterTheLoss, BeforeTheLoss };
-
-struct RenewalCase {
-    const char* name;
-    Renewal renewal;
-    Seen seen;
-};
-
-void PrintTo(const RenewalCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LinkRenewedAtOnce : public ReconnectWindowTest, public testing::WithParamInterface<RenewalCase> {};
 
 // The old link goes and a new one comes within a moment, to another terminal or, once the
@@ -161,19 +146,11 @@ TEST_P(LinkRenewedAtOnce, BringsTheWindowBackOnTheNewTerminal)
     }
 
     // Nothing of the window runs from here until the new link is there.
-    if (c.renewal == Renewal::RemoveAndMake)
-        links.clear();
     if (c.seen == Seen::BeforeTheLoss)
         first.stop();
     sim::ModuleSimulator& second = *modules.emplace_back(std::make_unique<sim::ModuleSimulator>());
     ASSERT_TRUE(second.start());
-    const fs::path entry = configHome->portsFolder() / "COM1";
-    if (c.renewal == Renewal::RemoveAndMake) {
-        links.push_back(std::make_unique<sim::PortLink>("COM1", second.devicePath()));
-    } else {
-        fs::create_symlink(second.devicePath(), configHome->portsFolder() / "COM1.new");
-        fs::rename(configHome->portsFolder() / "COM1.new", entry);
-    }
+    RenewLink(configHome->portsFolder() / "COM1", second.devicePath(), c.renewal);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 1 && NoMessageUp() && opened(); }, 5000));
     EXPECT_FALSE(m_dialog->watchesForReconnect());
@@ -183,13 +160,8 @@ TEST_P(LinkRenewedAtOnce, BringsTheWindowBackOnTheNewTerminal)
     EXPECT_FALSE(second.activity().received().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Renewals, LinkRenewedAtOnce,
-    testing::Values(RenewalCase{"RemovedAndMadeAfterTheLoss", Renewal::RemoveAndMake, Seen::AfterTheLoss},
-                    RenewalCase{"MovedOverAfterTheLoss", Renewal::MoveOver, Seen::AfterTheLoss},
-                    RenewalCase{"RemovedAndMadeBeforeTheLossIsSeen", Renewal::RemoveAndMake, Seen::BeforeTheLoss},
-                    RenewalCase{"MovedOverBeforeTheLossIsSeen", Renewal::MoveOver, Seen::BeforeTheLoss}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Renewals, LinkRenewedAtOnce, testing::ValuesIn(kRenewalCases),
+                         testing::PrintToStringParamName());
 
 struct WaitTextCase {
     const char* name;
