@@ -4,6 +4,7 @@
 #include "app/TerminalMenus.h"
 #include "config/BandTable.h"
 #include "serial/Port.h"
+#include "serial/PortReturnWait.h"
 #include "terminal/CaptureFile.h"
 #include "terminal/ReceiveShowings.h"
 #include "terminal/TerminalCollector.h"
@@ -12,7 +13,6 @@
 #include "texts/Language.h"
 
 #include <QDialog>
-#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QTimer>
 
@@ -57,7 +57,7 @@ public:
     // The entries of the send and receive boxes' context menus.
     const TerminalMenus& terminalMenus() const { return *m_menus; }
     // Whether the window waits for a lost port's device to come back.
-    bool watchesForReconnect() const { return m_reconnectWatch != nullptr; }
+    bool watchesForReconnect() const { return m_returnWait && m_returnWait->waiting(); }
 
 protected:
     void done(int result) override;
@@ -110,11 +110,14 @@ private:
     // Tells later, from the event loop: the tick or chunk under way goes on first.
     void tellLater(const QString& text);
 
-    // After "disconnected!": waits for the port's name to lead to a device again, and then
-    // opens it as Open/Close would, back in test mode when the window was in it.
-    void watchForReconnect();
+    // After "disconnected!": closes the port as Open/Close does and waits for its device to
+    // be back where the user opened it; then opens it as Open/Close would, back in test
+    // mode when the window was in it.
+    void closeAndAwaitDevice();
     void stopReconnectWatch();
     void tryReconnect();
+    // The Open/Close button's tooltip tells while the window waits, and for what.
+    void showReconnectWait();
 
     // Built first: everything after it may use the controls.
     const MainControls m_controls;
@@ -139,10 +142,9 @@ private:
     LineSettings m_testLine = kConfigurationMode;
     bool m_refusalTold = false;
     bool m_echoOutlastsPeriodTold = false;
-    std::unique_ptr<QFileSystemWatcher> m_reconnectWatch;
-    // Where the port's name led when its device went away.
-    QString m_reconnectPath;
-    bool m_awaitNewLink = false;
+    // What the window waits for when the open port's device goes away: where the name led
+    // when the user opened the port.
+    std::unique_ptr<PortReturnWait> m_returnWait;
     // Read or Config is talking to the module or showing its outcome; a device lost
     // meanwhile is dealt with once it is done.
     bool m_exchangeRunning = false;

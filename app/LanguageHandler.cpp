@@ -15,6 +15,7 @@ void ConfigDialog::ApplyLanguage()
     for (const Caption& caption : CaptionTable(m_controls))
         ShowCaption(caption.control, caption.text.in(m_language));
     m_controls.openClose->setText(OpenCloseCaption(m_port->isOpen(), m_language));
+    showReconnectWait();
     nameForScreenReaders();
     showTerminalTexts();
 }

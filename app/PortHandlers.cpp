@@ -14,12 +14,16 @@
 void ConfigDialog::OpenPort()
 {
     const QString name = m_controls.port->currentText();
-    const OpenResult opened = openAt(LocatePort(name));
+    const PortLocation location = LocatePort(name);
+    // Made before the open, so that a link made anew from then on counts.
+    std::unique_ptr<PortReturnWait> returnWait = MakePortReturnWait(location);
+    const OpenResult opened = openAt(location);
     if (!opened) {
         ShowMessage(this, MessageText(Message::OpenFailed, m_language, name), QMessageBox::Warning,
                     OpenFailureReason(opened, m_language));
         return;
     }
+    m_returnWait = std::move(returnWait);
     if (!applyLineSettings(kConfigurationMode))
         return;
     m_port->purge(true, true);

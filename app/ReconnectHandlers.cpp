@@ -1,73 +1,52 @@
-// A port whose device went away opens again by itself when its name leads to a device
-// again: an adapter plugged back in, a link renewed in the ports folder. The window waits
-// on the folders involved through the system's file notifications (inotify on Linux), so
-// that a window waiting this way wakes only when one of them changes.
+// A port whose device went away opens again by itself when the device is back where the
+// user opened it: an adapter plugged in again, a link made anew in the ports folder. What
+// the window waits for was fixed at that open (PortReturnWait), so that it never opens a
+// device the user did not open before.
 #include "app/ConfigDialog.h"
 
 #include "app/ControlValues.h"
 #include "app/MessageBox.h"
 #include "texts/Messages.h"
+#include "texts/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
+#include <QPushButton>
 
-void ConfigDialog::watchForReconnect()
+void ConfigDialog::closeAndAwaitDevice()
 {
-    m_reconnectWatch = std::make_unique<QFileSystemWatcher>();
-    const PortLocation location = LocatePort(m_controls.port->currentText());
-    m_reconnectPath = location.path;
-    // A pseudo-terminal's number goes to whichever terminal is made next, so the same
-    // number is no sign of the same device: only a link made anew leads to it again.
-    m_awaitNewLink = m_device.startsWith(QLatin1String("/dev/pts/"));
-    // The ports folder, where the name's link is made anew; the folders of the link's
-    // target and of the device lost, where a device comes back. A pseudo-terminal comes
-    // back through its link alone, so its own folder would only bring wake-ups: every
-    // terminal opened anywhere changes it.
-    QStringList folders{PortsFolder()};
-    if (!m_awaitNewLink) {
-        folders << QFileInfo(location.path).absolutePath() << QFileInfo(m_device).absolutePath();
-        if (location.isLink())
-            folders << QFileInfo(location.linkTarget).absolutePath();
-        folders.removeDuplicates();
-    }
-    for (const QString& folder : folders) {
-        if (QFileInfo(folder).isDir())
-            m_reconnectWatch->addPath(folder);
-    }
-    connect(m_reconnectWatch.get(), &QFileSystemWatcher::directoryChanged, this, &ConfigDialog::tryReconnect);
-    connect(m_reconnectWatch.get(), &QFileSystemWatcher::fileChanged, this, &ConfigDialog::tryReconnect);
+    const QString device = m_device;
+    // Open/Close ends the wait when the user clicks it; here it only closes the port.
+    std::unique_ptr<PortReturnWait> returnWait = std::move(m_returnWait);
+    OnOpenClose();
+    m_returnWait = std::move(returnWait);
+    if (!m_returnWait)
+        return;
+    m_returnWait->portLost(device);
+    connect(m_returnWait.get(), &PortReturnWait::mayBeBack, this, &ConfigDialog::tryReconnect);
+    showReconnectWait();
 }
 
-// The watch may be what called: it goes once its signal is done, and says nothing more
+// The wait may be what called: it goes once its signal is done, and says nothing more
 // meanwhile, though changes it has already seen may still be waiting for it.
 void ConfigDialog::stopReconnectWatch()
 {
-    if (!m_reconnectWatch)
+    if (!m_returnWait)
         return;
-    m_reconnectWatch->disconnect(this);
-    m_reconnectWatch.release()->deleteLater();
+    m_returnWait->disconnect(this);
+    m_returnWait.release()->deleteLater();
+    showReconnectWait();
 }
 
 void ConfigDialog::tryReconnect()
 {
-    const QString name = m_controls.port->currentText();
-    const PortLocation location = LocatePort(name);
-    // Only where the name led when the device went: a link of the ports folder that is
-    // gone leaves the name to the fixed table's device, which is another device.
-    if (location.path != m_reconnectPath) {
-        m_awaitNewLink = false;
+    // A device that has just appeared may not be ours to open yet (its group and mode are
+    // set a moment later): that change brings the next try.
+    const std::optional<PortLocation> location = m_returnWait->returned();
+    if (!location || !openAt(*location))
         return;
-    }
-    if (m_awaitNewLink || !location.exists())
-        return;
-    if (!openAt(location)) {
-        // A device that has just appeared may not be ours to open yet (its group and mode
-        // are set a moment later): its own changes bring the next try.
-        m_reconnectWatch->addPath(location.device);
-        return;
-    }
-    stopReconnectWatch();
+    m_returnWait->portBack(*location);
+    showReconnectWait();
     const bool testMode = m_controls.commTest->isChecked();
     if (applyLineSettings(kConfigurationMode))
         m_port->purge(true, true);
@@ -76,5 +55,13 @@ void ConfigDialog::tryReconnect()
         SetChecked(m_controls.commTest, true);
         ApplyOperatingMode();
     }
-    DismissMessage(this, MessageText(Message::DeviceLost, m_language, name));
+    DismissMessage(this, MessageText(Message::DeviceLost, m_language, m_controls.port->currentText()));
+}
+
+void ConfigDialog::showReconnectWait()
+{
+    m_controls.openClose->setToolTip(
+        watchesForReconnect()
+            ? kReconnectWaitTip.in(m_language).arg(m_controls.port->currentText(), m_returnWait->place())
+            : QString());
 }

@@ -122,9 +122,9 @@ void ConfigDialog::onDeviceLost()
         return;
     }
     const QString device = m_device;
+    const QString name = m_controls.port->currentText();
     showCollectedNow();
-    OnOpenClose();
-    watchForReconnect();
-    ShowMessage(this, MessageText(Message::DeviceLost, m_language, m_controls.port->currentText()),
-                QMessageBox::Warning, DeviceLostReason(device, m_language));
+    closeAndAwaitDevice();
+    ShowMessage(this, MessageText(Message::DeviceLost, m_language, name), QMessageBox::Warning,
+                DeviceLostReason(device, name, watchesForReconnect(), m_language));
 }

@@ -1,8 +1,10 @@
 // Counts how often the window wakes when it has nothing to do. The program runs as a user
 // runs it (offscreen here) with COM1 linked to tavrin-sim, in two states, each for a while:
-//   idle:    the port open, nothing asked of it;
+//   idle:    the port open, nothing asked of it (the ports folder watched already, for a
+//            link made anew);
 //   waiting: the module has gone away, the "disconnected" message is up, and the window
-//            waits for the device to come back (its file notifications confirmed set).
+//            waits for the device to come back (the port let go, its file notifications
+//            confirmed set).
 // A wake-up is a sleep of one of the program's threads that something ended: a voluntary
 // switch off the processor, as the kernel counts them in /proc. (Being taken off the
 // processor by another program is not a wake-up, and depends on the machine's load.)
@@ -117,16 +119,18 @@ int main(int argc, char** argv)
     if (!WaitFor([&] { return HoldsOpen(pid, device); }))
         Fail("the window did not open COM1");
     std::this_thread::sleep_for(kSettle);
+    const int idleWatches = InotifyWatches(pid);
     const double idle = WakeupsPerSecond(pid, seconds);
 
     simulator.sendSignal(SIGTERM);
-    if (!WaitFor([&] { return InotifyWatches(pid) > 0; }))
+    if (!WaitFor([&] { return !HoldsOpen(pid, device) && InotifyWatches(pid) > 0; }))
         Fail("the window did not start waiting for the device");
     std::this_thread::sleep_for(kSettle);
     const int watches = InotifyWatches(pid);
     const double waiting = WakeupsPerSecond(pid, seconds);
 
-    std::printf("idle    %3d s: %5.2f wake-ups per second, the port open\n", seconds, idle);
+    std::printf("idle    %3d s: %5.2f wake-ups per second, the port open, %d folders watched\n", seconds, idle,
+                idleWatches);
     std::printf("waiting %3d s: %5.2f wake-ups per second, %d folders watched for the device\n", seconds, waiting,
                 watches);
     return 0;

@@ -49,10 +49,12 @@ const std::vector<CommandInfo>& Commands()
          {"列出 COM1 到 COM12（或给出的串口）：各自指向的设备及其状态",
           "list COM1 to COM12, or the ports given: the device each leads to, and its state"},
          {"列出 COM1 到 COM12，或给出的串口：每个名称指向的设备，以及它是空闲、被占用、不存在、无权限、\n"
-          "无法使用还是系统控制台。存在的串口会被打开，随即关闭；系统控制台除非给出，否则不打开。",
+          "无法使用还是系统控制台。存在的串口会被打开，随即关闭；系统控制台只有按路径或经你自己的链接\n"
+          "给出时才打开。",
           "Lists COM1 to COM12, or the ports given: the device each name leads to, and whether it is\n"
           "free, busy, absent, no-permission, unusable or the system console. Each port that exists\n"
-          "is opened and closed again at once; the system console only when it is named."},
+          "is opened and closed again at once; the system console only when it is named by its path\n"
+          "or through a link of your own."},
          {"json"},
          {{0, {"列表已显示", "the list was shown"}}, kUsageStatus, kOutputStatus},
          ListPorts},

@@ -192,9 +192,12 @@ int Scan(const Request& request, const std::atomic<bool>& interrupted)
     ResultPrinter printer(request.json, language);
     bool logFailed = false;
     bool answered = false;
-    // Every port tried goes to the log; only those where a module answered are shown.
+    // Every port tried goes to the log; only those where a module answered are shown, and
+    // a console left alone is told as above.
     RunAll(tasks, Operation::Read, request, interrupted,
-           RecordEachPort(log, printer, request, language, logFailed, [&answered](const PortResult& result) {
+           RecordEachPort(log, printer, request, language, logFailed, [&](const PortResult& result) {
+               if (result.outcome == Outcome::Console)
+                   PrintError(kConsoleNotScanned.in(language).arg(Shown(result.port), Shown(result.device)));
                answered = answered || result.ok();
                return result.ok();
            }));

@@ -13,6 +13,9 @@ struct OpenResult {
     QString lockFile{};
     // For another failure, the system's words.
     QString systemText{};
+    // For the system console, the entry of the ports folder that would lead the name to a
+    // device of the user's choice.
+    QString portsEntry{};
 
     // True when the port opened.
     explicit operator bool() const { return failure == OpenFailure::None; }

@@ -92,7 +92,8 @@ PortLocation LocatePort(const QString& nameOrPath)
     if (const int number = ListedPortNumber(nameOrPath)) {
         const QString entry = PortsFolder() + QLatin1Char('/') + nameOrPath;
         const QFileInfo entryInfo(entry);
-        location.path = entryInfo.isSymLink() || entryInfo.exists() ? entry : FixedDevicePath(number);
+        location.fromFixedTable = !entryInfo.isSymLink() && !entryInfo.exists();
+        location.path = location.fromFixedTable ? FixedDevicePath(number) : entry;
         if (const QString target = RawLinkTarget(entry); IsNetworkPortName(target))
             return NetworkLocation(nameOrPath, entry, target);
     }

@@ -27,6 +27,9 @@ struct PortLocation {
     QString linkTarget{}; // where path points, when it is a symbolic link
     QString device{};     // the real device, every link followed, or the network port's URL;
                           // empty when there is none
+    // A listed name without an entry: the device is the fixed table's guess, not one the
+    // user named.
+    bool fromFixedTable = false;
 
     bool isLink() const { return !linkTarget.isEmpty(); }
     bool exists() const { return !device.isEmpty(); }

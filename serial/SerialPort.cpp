@@ -1,5 +1,7 @@
 #include "serial/SerialPort.h"
 
+#include "serial/SystemConsole.h"
+
 #include <algorithm>
 
 #ifdef Q_OS_LINUX
@@ -90,8 +92,14 @@ OpenResult SerialPort::open(const PortLocation& location)
 {
     close();
     ++m_openCount;
-    OpenResult result
-        = location.exists() ? openDevice(location.device) : OpenResult{.failure = OpenFailure::NoSuchDevice};
+    OpenResult result;
+    if (!location.exists())
+        result.failure = OpenFailure::NoSuchDevice;
+    else if (IsConsoleByGuess(location))
+        result
+            = {.failure = OpenFailure::SystemConsole, .portsEntry = PortsFolder() + QLatin1Char('/') + location.name};
+    else
+        result = openDevice(location.device);
     result.device = location.shownDevice();
     return result;
 }

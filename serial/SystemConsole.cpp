@@ -20,3 +20,8 @@ QStringList ConsoleDevices(const QString& consolesFile)
     }
     return devices;
 }
+
+bool IsConsoleByGuess(const PortLocation& location, const QString& consolesFile)
+{
+    return location.fromFixedTable && location.exists() && ConsoleDevices(consolesFile).contains(location.device);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serial/PortLocation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,3 +10,8 @@
 // looks around for modules leaves these alone: on many machines, virtual ones above all,
 // the first serial port is the console. Empty where there is no such list.
 QStringList ConsoleDevices(const QString& consolesFile = QStringLiteral("/proc/consoles"));
+
+// Whether the location leads to one of the consoles only by the fixed table's guess. The
+// user names a console through a link in the ports folder or by its path; a guess of the
+// program's own is never opened, so that nothing goes to the kernel's console by chance.
+bool IsConsoleByGuess(const PortLocation& location, const QString& consolesFile = QStringLiteral("/proc/consoles"));

@@ -79,6 +79,10 @@ TEST_F(NetworkWindowTest, AServerThatGoesAwayIsADisconnectedPort)
     EXPECT_TRUE(messages[0].informativeText.contains(QString::fromStdString(server->url())))
         << messages[0].informativeText.toStdString();
     EXPECT_EQ(caption(IDC_OPEN_CLOSE), "打开");
+    // No file tells when a server is back: the window does not wait, and says to open again.
+    EXPECT_FALSE(m_dialog->watchesForReconnect());
+    EXPECT_TRUE(messages[0].informativeText.contains(QString::fromUtf8("重新打开串口")))
+        << messages[0].informativeText.toStdString();
 }
 
 } // namespace

@@ -145,6 +145,19 @@ struct AddressCase {
     const char* url; // none: not an address
 };
 
+// Only a listed name without an entry is the fixed table's guess; an entry, even one that
+// leads nowhere, and a path are the user's own choice.
+TEST_F(LocatePortTest, OnlyAListedNameWithoutAnEntryIsTheFixedTablesGuess)
+{
+    fs::create_directories(configHome.portsFolder());
+    fs::create_symlink(configHome.path() / "gone", configHome.portsFolder() / "COM2");
+    fs::create_symlink("/dev/ttyS0", configHome.portsFolder() / "COM3");
+    EXPECT_TRUE(LocatePort("COM1").fromFixedTable);
+    EXPECT_TRUE(LocatePort("COM12").fromFixedTable);
+    for (const char* chosen : {"COM2", "COM3", "/dev/ttyS0", "com1", "rfc2217://bench3:2217"})
+        EXPECT_FALSE(LocatePort(chosen).fromFixedTable) << chosen;
+}
+
 class NetworkAddressTest : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(NetworkAddressTest, TakesHostAndPortAndNothingMore)

@@ -227,10 +227,13 @@ TEST_F(SerialPortTest, ADeviceWithoutPermissionIsToldApartFromOneInUse)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to open the device as another user";
-    // The pseudo-terminal belongs to root and its group; 'nobody' may not open it.
-    const int status = ExitStatusAsNobody([] {
+    // The pseudo-terminal belongs to root and its group; 'nobody' may not open it. It is
+    // named by its path: 'nobody' cannot see into the test's ports folder, and COM1 would
+    // lead it to the fixed table's device.
+    const QString device = QString::fromStdString(module.devicePath());
+    const int status = ExitStatusAsNobody([&device] {
         SerialPort port;
-        return port.open(LocatePort("COM1")).failure == OpenFailure::NoPermission ? 0 : 1;
+        return port.open(LocatePort(device)).failure == OpenFailure::NoPermission ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << "1: not reported as a permission failure, 3: could not become nobody";
 }

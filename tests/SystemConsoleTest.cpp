@@ -23,6 +23,25 @@ TEST(SystemConsoleTest, EachListedConsoleWithADeviceByItsRealPath)
     EXPECT_EQ(ConsoleDevices(QString::fromStdString(list)), (QStringList{"/dev/null", "/dev/zero"}));
 }
 
+// Only the fixed table's guess is left alone; a console the user named, by a link or its
+// path, is the user's choice.
+TEST(SystemConsoleTest, OnlyAConsoleReachedThroughTheFixedTableIsAGuess)
+{
+    const ScopedConfigHome folder;
+    const QString list = QString::fromStdString((folder.path() / "consoles").string());
+    std::ofstream(list.toStdString()) << "null -W- (EC p a) 1:3\n";
+    const PortLocation guessed{.name = "COM1", .path = "/dev/null", .device = "/dev/null", .fromFixedTable = true};
+    PortLocation linked = guessed;
+    linked.fromFixedTable = false;
+    PortLocation otherDevice = guessed;
+    otherDevice.device = otherDevice.path = "/dev/zero";
+
+    EXPECT_TRUE(IsConsoleByGuess(guessed, list));
+    EXPECT_FALSE(IsConsoleByGuess(linked, list));
+    EXPECT_FALSE(IsConsoleByGuess(otherDevice, list));
+    EXPECT_FALSE(IsConsoleByGuess(guessed, QStringLiteral("/no/such/list")));
+}
+
 TEST(SystemConsoleTest, NoListNoConsole)
 {
     EXPECT_TRUE(ConsoleDevices(QStringLiteral("/no/such/list")).isEmpty());

@@ -140,8 +140,8 @@ inline constexpr Text kCannotWriteOutput{"tavrin-cli: 无法写入标准输出�
                                          "tavrin-cli: cannot write to standard output: %1\n"};
 inline constexpr Text kCannotStartThread{"tavrin-cli: 无法启动线程：%1\n", "tavrin-cli: cannot start a thread: %1\n"};
 inline constexpr Text kCannotWriteLog{"tavrin-cli: 无法写入日志：%1\n", "tavrin-cli: cannot write to the log: %1\n"};
-inline constexpr Text kConsoleNotScanned{"%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出它。\n",
-                                         "%1 (%2) is the system console: not scanned; name it to scan it.\n"};
+inline constexpr Text kConsoleNotScanned{"%1（%2）是系统控制台：没有扫描；要扫描它，请在命令行上给出 %2。\n",
+                                         "%1 (%2) is the system console: not scanned; name %2 to scan it.\n"};
 inline constexpr Text kNoModuleAnswered{"空闲的串口上没有模块响应。\n", "No module answered on a free port.\n"};
 inline constexpr Text kFifoWithoutReader{"这是一个没有程序在读取的 FIFO", "it is a FIFO that no program reads from"};
 inline constexpr Text kTooFewDescriptors{

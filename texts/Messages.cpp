@@ -48,6 +48,18 @@ QString OpenFailureReason(const OpenResult& opened, Language language)
                     "The host in %1 is not known: check its name, or give its address."}
             .in(language)
             .arg(device);
+    case OpenFailure::SystemConsole: {
+        const QString folder = opened.portsEntry.left(opened.portsEntry.lastIndexOf(QLatin1Char('/')));
+        return Text{"%1 是系统控制台（内核在这里输出消息）：仅凭固定对照表找到它的串口名不会打开它。请在串口文件夹中把"
+                    "这个名称链接到模块所在的串口（把 /dev/ttyUSB0 换成模块的设备；模块就在 %1 上时，换成 %1）：\n"
+                    "mkdir -p %2 && ln -sf /dev/ttyUSB0 %3",
+                    "%1 is the system console, where the kernel writes its messages: a name that leads there only "
+                    "through the fixed table does not open it. Link the name to the module's port in the ports folder "
+                    "(the module's device in place of /dev/ttyUSB0; %1 itself if the module is there):\n"
+                    "mkdir -p %2 && ln -sf /dev/ttyUSB0 %3"}
+            .in(language)
+            .arg(device, folder, opened.portsEntry);
+    }
     case OpenFailure::Other:
     case OpenFailure::None: break;
     }
@@ -91,11 +103,19 @@ QString RefusedSettingsReason(const LineSettings& asked, const LineSettings& hel
     return parts.join(Text{"；", "; "}.in(language));
 }
 
-QString DeviceLostReason(const QString& device, Language language)
+QString DeviceLostReason(const QString& device, const QString& portName, bool awaited, Language language)
 {
-    return Text{"设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。",
-                "The device %1 has gone (unplugged or switched off), so the port is closed. Check the connection, "
-                "then open the port again."}
+    if (!awaited)
+        return Text{"设备 %1 已不在（被拔出或已关闭），串口已关闭。请检查连接，然后重新打开串口。",
+                    "The device %1 has gone (unplugged or switched off), so the port is closed. Check the connection, "
+                    "then open the port again."}
+            .in(language)
+            .arg(device);
+    return Text{"设备 %1 已不在（被拔出或已关闭），串口已关闭。窗口会等待 %2 重新通向该设备，然后自动打开串口。"
+                "要停止等待，请点击“打开”（立即重试一次）或选择其他串口。",
+                "The device %1 has gone (unplugged or switched off), so the port is closed. The window waits for %2 "
+                "to lead to the device again, then opens the port by itself. To stop waiting, click Open (one try, "
+                "at once) or pick another port."}
         .in(language)
-        .arg(device);
+        .arg(device, portName);
 }

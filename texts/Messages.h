@@ -31,5 +31,6 @@ QString OpenFailureReason(const OpenResult& opened, Language language);
 // "asked 28800, the device keeps 9600".
 QString RefusedSettingsReason(const LineSettings& asked, const LineSettings& held, Language language);
 
-// What became of a device that went away under an open port, and what to do.
-QString DeviceLostReason(const QString& device, Language language);
+// What became of a device that went away under the port portName, and what to do: whether
+// the window waits for it to come back, and how to stop that.
+QString DeviceLostReason(const QString& device, const QString& portName, bool awaited, Language language);

@@ -23,3 +23,10 @@ inline constexpr Text kReceiveBoxName{"接收", "Receive"};
 // The port list's tooltip: where the chosen name leads.
 inline constexpr Text kMissingDeviceTip{"%1 → %2（不存在）", "%1 → %2 (missing)"};
 inline constexpr Text kLinkTip{"\n链接：%1", "\nLink: %1"};
+
+// The Open/Close button's tooltip while the window waits for a lost port's device: the
+// port's name, and where the device is looked for.
+inline constexpr Text kReconnectWaitTip{
+    "正在等待 %1 的设备在 %2 重新出现，出现后串口会自动打开。点击“打开”或选择其他串口即停止等待。",
+    "Waiting for %1's device to be back at %2; the port then opens by itself. "
+    "Click Open, or pick another port, to stop waiting."};

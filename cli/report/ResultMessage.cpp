@@ -96,6 +96,7 @@ OpenResult ShownOpenFailure(const PortResult& result)
     if (shown.failure == OpenFailure::None)
         shown.failure = OpenFailureOf(result.outcome);
     shown.device = Shown(result.device);
+    shown.portsEntry = Shown(shown.portsEntry);
     return shown;
 }
 
@@ -119,6 +120,7 @@ QString ResultMessage(const PortResult& result, Language language)
     case Outcome::Absent:
     case Outcome::Busy:
     case Outcome::NoPermission:
+    case Outcome::Console:
     case Outcome::Io:
         if (result.step)
             return kDeviceWentAway.in(language).arg(Shown(result.device), StepName(*result.step, language))

@@ -17,6 +17,7 @@ const char* OutcomeCode(Outcome outcome)
     case Outcome::Absent: return "absent";
     case Outcome::Busy: return "busy";
     case Outcome::NoPermission: return "no-permission";
+    case Outcome::Console: return "console";
     case Outcome::RefusedSettings: return "refused-settings";
     case Outcome::Io: return "io";
     case Outcome::Interrupted: return "interrupted";
@@ -70,11 +71,9 @@ bool IsModuleFailure(Outcome outcome)
 namespace {
 
 constexpr std::pair<OpenFailure, Outcome> kOpenOutcomes[]{
-    {OpenFailure::NoSuchDevice, Outcome::Absent},
-    {OpenFailure::InUse, Outcome::Busy},
-    {OpenFailure::NoPermission, Outcome::NoPermission},
-    {OpenFailure::UnknownHost, Outcome::Absent},
-    {OpenFailure::Other, Outcome::Io},
+    {OpenFailure::NoSuchDevice, Outcome::Absent},       {OpenFailure::InUse, Outcome::Busy},
+    {OpenFailure::NoPermission, Outcome::NoPermission}, {OpenFailure::UnknownHost, Outcome::Absent},
+    {OpenFailure::SystemConsole, Outcome::Console},     {OpenFailure::Other, Outcome::Io},
 };
 
 } // namespace

@@ -25,6 +25,7 @@ enum class Outcome {
     Absent,           // no such device, or it went away during the exchange
     Busy,             // held by another program
     NoPermission,
+    Console,         // the system console, which the name reaches only through the fixed table
     RefusedSettings, // the port does not take 9600 8N1
     Io,              // the port could not be opened for another reason, or hung up during the exchange
     Interrupted,     // Ctrl+C or SIGTERM came first

@@ -12,6 +12,7 @@ PortState StateAfterOpen(const OpenResult& opened)
     case OpenFailure::UnknownHost: return PortState::Absent;
     case OpenFailure::InUse: return PortState::Busy;
     case OpenFailure::NoPermission: return PortState::NoPermission;
+    case OpenFailure::SystemConsole: return PortState::Console;
     case OpenFailure::Other: break;
     }
     return PortState::Unusable;
